@@ -1,0 +1,10 @@
+#pragma once
+
+namespace sl {
+
+struct Registry;
+
+void add_splash(Registry& r);
+void add_main_menu(Registry& r);
+
+}  // namespace sl

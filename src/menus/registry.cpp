@@ -8,6 +8,7 @@ namespace sl {
 void add_menu_kinds(Registry& r) {
     add_splash(r);
     add_main_menu(r);
+    add_navigation(r);
     add_options(r);
     add_language(r);
     add_stats(r);

@@ -1,6 +1,8 @@
 // Photo credits: the play screen's credit button `inf`, which shows the credit of the level being
 // played, and the credits screen with every level's photo credit, the font and the sounds.
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,11 @@ constexpr double kExitX = 40, kExitY = 40;
 const char* const kOtherCredits[] = {"Noto Sans CJK SC — SIL Open Font License 1.1",
                                      "Sounds — made for this game"};
 
+// Every level takes two lines, whatever its credit holds, so the list's height is fixed: the
+// screen area is made that tall and the view scrolls over it.
+constexpr size_t kLines = 1 + 2 * kLevels + 2 + std::size(kOtherCredits);
+constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + kBottom;
+
 std::vector<std::string> credit_lines(const Content& c) {
     std::vector<std::string> lines = {"Photographs"};
     for (int n = 1; n <= kLevels; ++n) {
@@ -73,17 +80,13 @@ std::vector<std::string> credit_lines(const Content& c) {
     lines.emplace_back();
     lines.emplace_back("Font and sounds");
     for (const char* t : kOtherCredits) lines.emplace_back(t);
+    assert(lines.size() == kLines);
     return lines;
-}
-
-double scroll_limit(const Game& g) {
-    const double h = kTop + static_cast<double>(credit_lines(g.content).size()) * kLineH + kBottom;
-    return std::max(0.0, h - g.views.main().region.h);
 }
 
 void list_create(Game& g, Entity& e) {
     e.num("drag") = 0;
-    e.num("max") = scroll_limit(g);
+    e.num("max") = std::max(0.0, g.screen().height - g.views.main().region.h);
 }
 
 // Dragging scrolls the list: the view follows the pointer's movement on the display.
@@ -162,6 +165,7 @@ void add_credits(Registry& r) {
     ScreenDef s;
     s.name = "room_credits";
     s.background = "spr_credits_bg";
+    s.height = kAreaH;
     s.layout = {{"credits_list", 0, 0}, {"exit_button", kExitX, kExitY}};
     r.screens.add(std::move(s));
 }

@@ -279,3 +279,36 @@ TEST(SoundButton, ClearsItsPressWhenItActs) {
     d = p.run("tap 39 557\ndump\n");
     EXPECT_EQ(count(d, "sonido_on"), 1);
 }
+
+TEST(SoundButton, OnThePlayScreenStartsAsTheFlagsSay) {
+    struct Case {
+        const char* save_ini;
+        const char* first;  // the button's kind at the play screen's start
+        int mute;
+        int after;  // all three flags after one tap
+    };
+    const Case cases[] = {
+        {"[GLOBALES]\nsonido=0\nmusica=0\nmute=1\n", "sonido_off", 0, 1},
+        {"[GLOBALES]\nsonido=1\nmusica=0\n", "sonido_on", 1, 0},
+        {"[GLOBALES]\nsonido=0\nmusica=1\n", "sonido_on", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save_ini);
+        Play p(c.save_ini);
+        open_screen(p, "room_level");
+        json d = p.run("wait 2\ndump\n");
+        ASSERT_EQ(count(d, c.first), 1);
+        EXPECT_EQ(entity(d, c.first)["x"], 39);
+        EXPECT_EQ(entity(d, c.first)["y"], 526);
+        EXPECT_EQ(d["vars"]["mute"], c.mute);
+        d = p.run("tap 39 526\ndump\n");
+        for (const char* k : {"sonido", "musica", "mute"}) EXPECT_EQ(d["vars"][k], c.after) << k;
+        EXPECT_EQ(p.g().screen().name, "room_level");
+        EXPECT_EQ(p.g().lives, 3);  // the tap below the photos costs nothing
+        // The music is never stopped: it loops on at gain 0 and is heard again at 100.
+        for (const auto& e : d["log"]) EXPECT_NE(e["what"], "stop");
+        d = p.run("tap 39 526\ndump\n");
+        for (const char* k : {"sonido", "musica", "mute"}) EXPECT_EQ(d["vars"][k], 1 - c.after) << k;
+        EXPECT_TRUE(p.g().pf.audio.playing("sound_background"));
+    }
+}

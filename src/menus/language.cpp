@@ -42,19 +42,26 @@ constexpr std::array<Localized, 16> kButtons = {{
 struct ArtTable {
     const KindTable* kinds = nullptr;
     const SpriteTable* sprites = nullptr;
+    int kind_count = 0;
+    size_t sprite_count = 0;
     std::array<KindId, kButtons.size()> kind{};
     std::array<std::array<SpriteId, kButtons.size()>, kLanguages> art{};
 };
 
 const ArtTable& art_table(const Game& g) {
     static ArtTable t;
-    if (t.kinds == &g.kinds() && t.sprites == &g.sprites()) return t;
+    if (t.kinds == &g.kinds() && t.sprites == &g.sprites() && t.kind_count == g.kinds().size() &&
+        t.sprite_count == g.sprites().size()) {
+        return t;
+    }
     t.kinds = &g.kinds();
     t.sprites = &g.sprites();
+    t.kind_count = g.kinds().size();
+    t.sprite_count = g.sprites().size();
     for (size_t b = 0; b < kButtons.size(); ++b) {
         t.kind[b] = g.kinds().find(kButtons[b].kind);
         for (size_t l = 0; l < kLanguages; ++l) {
-            t.art[l][b] = g.sprites().find(std::string(kButtons[b].stem) + "_" + kCodes[l]);
+            t.art[l][b] = g.sprite(std::string(kButtons[b].stem) + "_" + kCodes[l]);
         }
     }
     return t;

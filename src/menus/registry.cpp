@@ -7,6 +7,7 @@ namespace sl {
 void add_menu_kinds(Registry& r) {
     add_splash(r);
     add_main_menu(r);
+    add_navigation(r);
 }
 
 }  // namespace sl

@@ -79,7 +79,8 @@ void add_hints(Registry& r) {
     r.kind("hint2", "spr_hint_circle")
         .with(Event::Create, [](Game&, Entity& e) { e.timer[0] = seconds(5); })
         .with(Event::Timer0, [](Game& g, Entity& e) { g.destroy(e); })
-        .with(Event::Release, [](Game& g, Entity& e) { g.destroy(e); });
+        .with(Event::Release, [](Game& g, Entity& e) { g.destroy(e); })
+        .layer = -6;  // over the photo and its found marks, under the panels
 }
 
 }  // namespace sl

@@ -140,7 +140,7 @@ void add_magnifier(Registry& r) {
             magnifier_off(g, e);
         });
 
-    r.kind("barra", "spr_bar");
+    r.kind("barra", "spr_bar").layer = -5;
 
     // Two interchangeable view controllers; the play screen needs one. The runtime has no
     // double-tap detection to switch off: every tap reaches the game as a press and a release.

@@ -6,5 +6,8 @@ namespace sl {
 struct Registry;
 
 void add_fades(Registry& r);
+void add_level_setup(Registry& r);
+void add_taps(Registry& r);
+void add_controller(Registry& r);
 
 }  // namespace sl

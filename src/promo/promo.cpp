@@ -17,3 +17,12 @@ void review_count_win(Game&, Entity&) {}
 void review_prompt(Game&) {}
 
 }  // namespace sl
+
+namespace sl {
+
+void ads_remove_banner(Game& g) {
+    g.s.banner = 0;
+    g.pf.ads.banner_remove();
+}
+
+}  // namespace sl

@@ -21,3 +21,10 @@ void review_count_win(Game& g, Entity& info);
 void review_prompt(Game& g);
 
 }  // namespace sl
+
+namespace sl {
+
+// The main menu and the level select take the banner away: banner := 0 and remove it.
+void ads_remove_banner(Game& g);
+
+}  // namespace sl

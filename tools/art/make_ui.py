@@ -1,11 +1,12 @@
 """Draws every interface sprite that assets/sprites.tsv places under ui/, at the size listed there.
 
-    /usr/bin/python3 tools/art/make_ui.py [--check] [--only NAME,...]
+    /usr/bin/python3 tools/art/make_ui.py [--check] [--only NAME,...] [--out DIR]
 
 The button words come from tools/art/labels.tsv and are set in the game's own font
 (assets/fonts/game.otf, so run tools/font/build.sh first when the words change). The PNGs carry
 no metadata, so the same inputs give the same bytes. --check only verifies that every listed
-file exists with the listed size and an alpha channel.
+file exists with the listed size and an alpha channel; --out writes under another folder than
+assets/ (the tests use it to compare a fresh drawing with the committed one).
 """
 import argparse
 import math
@@ -768,13 +769,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--only", default="")
+    ap.add_argument("--out", default=ASSETS)
     args = ap.parse_args()
     rows = [r for r in read_manifest() if r[1].startswith("ui/")]
     only = set(filter(None, args.only.split(",")))
     gens = generators(read_labels())
     bad = 0
     for name, path, w, h in rows:
-        out = os.path.join(ASSETS, path)
+        out = os.path.join(args.out, path)
         if args.check:
             if not os.path.exists(out):
                 print("missing", path)
@@ -797,7 +799,11 @@ def main():
             bad += 1
             continue
         save_png(img, out)
+    unknown = only - {r[0] for r in rows}
     extra = set(gens) - {r[0] for r in rows}
+    for name in sorted(unknown):
+        print("not a ui sprite of the manifest:", name)
+        bad += 1
     for name in sorted(extra):
         print("drawing without a manifest row:", name)
         bad += 1

@@ -271,19 +271,27 @@ def spr_splash():
 
 def draw_title(c):
     """'Second Look' set in the game font: white and warm orange, with a dark rim and shadow."""
-    size = 66
     words = [("Second", WHITE, WHITE), ("Look", ORANGE_TOP, ORANGE_BOT)]
-    gap = 16
-    widths = [text_width(w, size, size * 0.06) for w, _, _ in words]
-    x = (c.w - (sum(widths) + gap)) / 2
+    gap = 14
+    size = 66
+    while size > 20 and sum(text_width(w, size, size * 0.06) for w, _, _ in words) + gap > c.w - 40:
+        size -= 1
     f = font(int(round(size * c.s)))
     hb = f.getbbox("H", anchor="ls")
     base = c.h / 2 - (hb[1] / c.s) / 2 - 4
-    masks = []
-    for (word, top, bot), wd in zip(words, widths):
-        m = c.text_mask((x, base), word, FONT, size, anchor="ls", stroke=size * 0.06)
-        masks.append((m, top, bot))
-        x += wd + gap
+
+    def set_words(x):
+        out = []
+        for word, top, bot in words:
+            m = c.text_mask((x, base), word, FONT, size, anchor="ls", stroke=size * 0.06)
+            out.append((m, top, bot))
+            x += text_width(word, size, size * 0.06) + gap
+        return out
+
+    # set once, then again centred on the ink
+    masks = set_words(0)
+    bb = union(*[m for m, _, _ in masks]).getbbox()
+    masks = set_words((c.w - (bb[2] - bb[0]) / c.s) / 2 - bb[0] / c.s)
     allm = union(*[m for m, _, _ in masks])
     rim = union(allm, c.outline_of(allm, 3.0))
     c.shadow(rim, dy=4, blur=4, alpha=0.45)
@@ -774,7 +782,7 @@ def main():
     rows = [r for r in read_manifest() if r[1].startswith("ui/")]
     only = set(filter(None, args.only.split(",")))
     gens = generators(read_labels())
-    bad = 0
+    bad = done = 0
     for name, path, w, h in rows:
         out = os.path.join(args.out, path)
         if args.check:
@@ -799,6 +807,7 @@ def main():
             bad += 1
             continue
         save_png(img, out)
+        done += 1
     unknown = only - {r[0] for r in rows}
     extra = set(gens) - {r[0] for r in rows}
     for name in sorted(unknown):
@@ -809,7 +818,7 @@ def main():
         bad += 1
     if bad:
         sys.exit(1)
-    print("%d sprites %s" % (len(rows), "checked" if args.check else "written"))
+    print("%d sprites %s" % (len(rows), "checked") if args.check else "%d sprites written" % done)
 
 
 if __name__ == "__main__":

@@ -75,13 +75,21 @@ class Work:
 def bell(w, note, dur, gain=0.0):
     f = hz(note)
     return w.tone(dur, [("sine", f, 0.7), ("sine", 2 * f, 0.18), ("sine", 3.01 * f, 0.07)],
-                  fade_in=0.003, fade_out=dur - 0.003, gain=gain)
+                  fade_in=0.006, fade_out=dur - 0.006, gain=gain)
 
 
-def finish(src, name, quality, peak_db, extra=()):
-    """Normalise to `peak_db` dBFS and encode."""
+def finish(src, name, quality, peak_db, extra=(), tail=True):
+    """Applies `extra`, normalises to `peak_db` dBFS and encodes; `tail` fades the last 60 ms
+    so that a reverb tail never stops with a click."""
     dst = os.path.join(OUT, name + ".ogg")
-    sox(src, "-c", 1, "-C", quality, dst, "gain", -6, *extra, "gain", "-n", peak_db)
+    mid = src[:-4] + "-f.wav"
+    sox(src, "-c", 1, mid, "gain", -6, *extra)
+    end = ()
+    if tail:
+        length = float(subprocess.run(["soxi", "-D", mid], capture_output=True, text=True,
+                                      check=True).stdout)
+        end = ("fade", "q", 0, "%.4f" % length, 0.06)
+    sox(mid, "-C", quality, dst, *end, "gain", "-n", peak_db)
     return dst
 
 
@@ -98,7 +106,7 @@ def sound_correct2(w):
     # Two quick bell notes a fifth apart, the second ringing on.
     a = bell(w, "E6", 0.35)
     b = w.delayed(bell(w, "B6", 0.75), 0.09)
-    return finish(w.mix([a, b]), "sound_correct2", 3, -2, ("reverb", 30, 50, 40, "pad", 0, 0.2))
+    return finish(w.mix([a, b]), "sound_correct2", 3, -2, ("pad", 0, 0.3, "reverb", 30, 50, 40))
 
 
 def sound_error(w):
@@ -111,12 +119,12 @@ def sound_error(w):
 def sound_victory2(w):
     # A rising arpeggio into a held major chord.
     notes = [w.tone(0.12, [("triangle", hz(n), 0.6), ("sine", 2 * hz(n), 0.2)],
-                    fade_in=0.004, fade_out=0.08) for n in ("C5", "E5", "G5", "C6")]
+                    fade_in=0.008, fade_out=0.08) for n in ("C5", "E5", "G5", "C6")]
     chord = [w.tone(1.3, [("triangle", hz(n), 0.5), ("sine", 2 * hz(n), 0.12)],
                     fade_in=0.01, fade_out=1.1) for n in ("C5", "E5", "G5", "C6")]
     phrase = w.mix([w.cat(notes + [chord[0]])] +
                    [w.delayed(c, 0.48) for c in chord[1:]])
-    return finish(phrase, "sound_victory2", 3, -2, ("reverb", 40, 50, 60, "pad", 0, 0.3))
+    return finish(phrase, "sound_victory2", 3, -2, ("pad", 0, 0.4, "reverb", 40, 50, 60))
 
 
 def sound_lose2(w):
@@ -125,7 +133,7 @@ def sound_lose2(w):
                     fade_out=d * 0.5) for n, d in (("G4", 0.28), ("F#4", 0.28), ("F4", 0.28),
                                                    ("E4", 0.6))]
     return finish(w.cat(notes), "sound_lose2", 3, -3,
-                  ("lowpass", 2500, "reverb", 30, 50, 50, "pad", 0, 0.1))
+                  ("lowpass", 2500, "pad", 0, 0.3, "reverb", 30, 50, 50))
 
 
 # Music: 8 bars of 4 beats at 80 beats a minute (24 s), a calm progression with a plucked
@@ -157,14 +165,17 @@ def sound_background(w):
         bass.append(w.tone(bar, [("sine", hz(root), 0.8), ("sine", 2 * hz(root), 0.1)],
                            fade_in=0.02, fade_out=bar - 0.3))
     arp_t, pad_t, bass_t = w.cat(arp), w.cat(pad), w.cat(bass)
+    soft = w.path()
+    sox(arp_t, soft, "lowpass", 2600, "lowpass", 4000)   # a mellow pluck, not a harpsichord
+    arp_t = soft
     seg = w.path()
     sox("-m", "-v", 0.6, arp_t, "-v", 0.5, pad_t, "-v", 0.45, bass_t, seg)
     # Played twice through the reverb; the second pass carries the first one's tail at its
     # start, so the kept copy loops without a seam.
     length = len(CHORDS) * bar
     looped = w.path()
-    sox(seg, seg, looped, "gain", -6, "reverb", 45, 50, 80, "trim", "%.4f" % length, "%.4f" % length)
-    return finish(looped, "sound_background", 2, -4)
+    sox(seg, seg, looped, "gain", -6, "reverb", 55, 50, 90, "trim", "%.4f" % length, "%.4f" % length)
+    return finish(looped, "sound_background", 2, -4, ("rate", "-v", "32k"), tail=False)
 
 
 def main():

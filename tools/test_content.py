@@ -154,9 +154,10 @@ class Font(unittest.TestCase):
                 self.assertEqual(sorted(want - self.cmap), [])
 
     def test_dialog_list_holds_every_ideograph_of_the_texts(self):
-        texts = os.environ.get("GAME_TEXTS", "/work/shared/spec.md")
+        # GAME_TEXTS names a file holding the game's dialog texts (not kept in this tree)
+        texts = os.environ.get("GAME_TEXTS", "")
         if not os.path.exists(texts):
-            self.skipTest("the texts are not at hand")
+            self.skipTest("set GAME_TEXTS to the file of the game's texts")
         with open(texts, encoding="utf-8") as f:
             ideographs = set(re.findall(r"[\u3000-\u9fff\uff00-\uffef]", f.read()))
         self.assertEqual(self.missing("".join(ideographs)), [])

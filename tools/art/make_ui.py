@@ -363,7 +363,7 @@ def spr_stats_bg():
     for i, (y, kind) in enumerate(stat_rows()):
         if i % 2 == 0:
             c.fill(c.rrect((106, y + 4, 374, y + 40), 12), WHITE, 0.05)
-        draw_stat_icon(c, kind, 140, y + 22, 14)
+        draw_stat_icon(c, kind, 140, y + 22, 16)
     return c.result()
 
 

@@ -19,7 +19,7 @@ def broken_heart(c, cx, cy, r):
     h = heart(c, cx, cy, r)
     zig = [(cx + 0.05 * r, cy - 1.2 * r), (cx - 0.18 * r, cy - 0.35 * r),
            (cx + 0.2 * r, cy + 0.05 * r), (cx - 0.12 * r, cy + 0.5 * r),
-           (cx + 0.02 * r, cy + 1.3 * r)]
+           (cx, cy + 0.86 * r), (cx, cy + 1.3 * r)]
     left_region = c.poly([(cx - 2 * r, cy - 2 * r)] + zig + [(cx - 2 * r, cy + 2 * r)])
     gap = c.lines(zig, r * 0.1)
     left = minus(intersect(h, left_region), gap)

@@ -401,7 +401,7 @@ def spr_ad_card():
 
 def spr_ad_banner():
     c = Canvas(320, 50)
-    m = c.rrect((0, 0, 320, 50), 10)
+    m = c.rrect((0.5, 0.5, 319.5, 49.5), 10)
     c.fill(m, c.vgrad(NAVY[0], NAVY[1]))
     c.fill(minus(m, c.erode(m, 1.5)), ORANGE_TOP, 0.8)
     ic = c.rrect((8, 7, 44, 43), 9)

@@ -134,6 +134,9 @@ std::filesystem::path FileIniStore::path(std::string_view file) const {
 void FileIniStore::open(std::string_view file) {
     file_ = std::string(file);
     written_.clear();
+    // A temporary file left by a replace that was cut short holds nothing the file does not.
+    std::error_code ec;
+    std::filesystem::remove(path(file).string() + ".tmp", ec);
     std::ifstream in(path(file), std::ios::binary);
     if (!in) {
         doc_ = IniDoc{};

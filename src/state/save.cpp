@@ -74,6 +74,15 @@ void load_save(Game& g) {
     }
     ini.close();
     if (damaged) ini.copy(kSaveFile, kBadSaveFile);
+    // A level whose five differences are all recorded was won, even when the game ended before
+    // the save after the win (which records the level as completed): count it as completed, as
+    // the play button and the level select already do, so its finds are never counted twice.
+    for (int n = 1; n <= Grid::kRows; ++n) {
+        if (g.s.grid.get(n - 1, Grid::kCount) == 5 && g.s.nivel[static_cast<size_t>(n)] == 1) {
+            g.s.nivel[static_cast<size_t>(n)] = 2;
+            if (g.s.up < Grid::kRows) g.s.up += 1;
+        }
+    }
 }
 
 void save_keys(Game& g, std::initializer_list<std::string_view> keys) {

@@ -169,3 +169,24 @@ TEST(IniDoc, ReadsWhatHandEditorsWrite) {
     EXPECT_EQ(*doc.get("Datos", "objetos"), "x");
     EXPECT_EQ(doc.get("GLOBALES", "objetos"), nullptr);
 }
+
+TEST(SaveLoader, AWinCutShortBeforeItsSaveStillCountsTheLevelAsCompleted) {
+    // The fifth find was written, the game ended before the save after the win.
+    Grid g;
+    for (int c = 0; c < 5; ++c) g.set(6, c, 1);
+    g.set(6, Grid::kCount, 5);
+    Play p("[GLOBALES]\nok=5\nup=0\n[Datos]\nobjetos=" + g.text() + "\n");
+    EXPECT_EQ(p.g().s.nivel[7], 2);
+    EXPECT_EQ(p.g().s.up, 1);
+    EXPECT_EQ(p.g().s.nivel[8], 1);
+    EXPECT_FALSE(p.dir.has("save.ini.bad"));
+}
+
+TEST(FileIniStore, AStaleTemporaryFileIsRemovedAtOpen) {
+    sltest::TempDir d;
+    d.write("save.ini.tmp", "[GLOBALES]\nok=");
+    FileIniStore store(d.path());
+    store.open("save.ini");
+    store.close();
+    EXPECT_FALSE(d.has("save.ini.tmp"));
+}

@@ -89,7 +89,9 @@ int language_index(const std::string& code) {
 }
 
 void add_language(Registry& r) {
-    KindSpec& k = r.kind("language_setup").with(Event::Step, language_step);
+    // Also at the screen's start, so the first frame already shows the device's language.
+    KindSpec& k =
+        r.kind("language_setup").with(Event::Step, language_step).with(Event::ScreenStart, language_step);
     k.visible = false;
 }
 

@@ -33,7 +33,7 @@ void on_create(Game& g, Entity& e) {
     e.timer[7] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
     const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
-    if (g.kinds().find(button) != kNoKind) g.create(button, 39, 526);
+    g.create(button, 39, 526);
     for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
     g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
     e.timer[2] = 1;

@@ -9,22 +9,13 @@
 #include "game/game.hpp"
 #include "menus/buttons.hpp"
 #include "menus/menus2.hpp"
+#include "play/spots.hpp"
 
 namespace sl {
 
 namespace {
 
 constexpr int kLevels = 50;
-
-int count_of(Game& g, const char* kind) {
-    const KindId k = g.kinds().find(kind);
-    return k == kNoKind ? 0 : g.count(k);
-}
-
-// The level is being played: fewer than five differences found and a life left.
-bool level_running(Game& g) {
-    return count_of(g, "found_mark") < 10 && g.lives >= 1;
-}
 
 // inf takes any press or release over its art (no box, no pressed flag). The press marks the
 // tap as taken (click 2) so that nothing under the button resolves it.

@@ -38,7 +38,10 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
         } else if (a == "--lang") {
             if (!value(v)) return false;
             o.lang = v;
-        } else if (a == "--seed" || a == "--scale") {
+        } else if (a == "--dump-on-exit") {
+            if (!value(v)) return false;
+            o.dump_on_exit = v;
+        } else if (a == "--seed" || a == "--scale" || a == "--quit-after-frames") {
             if (!value(v)) return false;
             unsigned long long n = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
@@ -49,6 +52,8 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
             if (a == "--seed") {
                 o.seed = n;
                 o.seed_given = true;
+            } else if (a == "--quit-after-frames") {
+                o.quit_after_frames = n;
             } else {
                 o.scale = static_cast<int>(n);
             }

@@ -19,6 +19,10 @@ struct AppOptions {
     std::uint64_t seed = 1;
     bool seed_given = false;
     std::string lang;  // empty: the device's
+    // For tests of the window (not in the usage text): write a dump when the game ends, and end it
+    // after this many drawn frames (0: never).
+    std::filesystem::path dump_on_exit;
+    std::uint64_t quit_after_frames = 0;
 };
 
 inline constexpr const char* kUsage =

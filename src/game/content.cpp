@@ -123,6 +123,7 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
 
 Content Content::load(const std::filesystem::path& dir) {
     Content c;
+    c.dir = dir;
     c.sprites = SpriteTable::parse(read_file(dir / "sprites.tsv"), (dir / "sprites.tsv").string());
     c.levels = parse_levels(read_file(dir / "levels.tsv"), (dir / "levels.tsv").string());
     for (const LevelRow& r : c.levels) {

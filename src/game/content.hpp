@@ -26,6 +26,7 @@ struct Content {
     std::vector<LevelRow> levels;                 // index 0 is level 1
     std::vector<Credit> credits;                  // index 0 is level 1; may be shorter
     std::map<std::string, std::string> settings;  // build settings: links, advertising
+    std::filesystem::path dir;                    // where it was read from; images load from here
 
     const LevelRow* level(int n) const {
         return n >= 1 && n <= static_cast<int>(levels.size()) ? &levels[static_cast<size_t>(n - 1)] : nullptr;

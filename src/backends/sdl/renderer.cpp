@@ -70,15 +70,44 @@ int Renderer::images_loaded() const {
 
 // ------------------------------------------------------------------ resources
 
-SDL_Texture* Renderer::image(Game& g, int sprite) {
+// True when the surface has no transparent pixel (photos, and backgrounds saved with alpha).
+bool all_opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+const Renderer::Image* Renderer::image(Game& g, int sprite) {
     const Sprite& s = g.sprites().at(sprite);
     Image& img = images_[sprite];
     img.used = frame_;
-    if (img.tex || img.failed) return img.tex;
+    if (img.tex) return &img;
+    if (img.failed) return nullptr;
     const std::filesystem::path file = assets_ / s.file;
     SDL_Surface* surf = s.file.empty() ? nullptr : IMG_Load(file.string().c_str());
     if (surf) {
+        // In the renderers' native 32-bit layout, which their fast blitters expect.
+        img.opaque = all_opaque(surf);
+        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(
+                surf, img.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surf);
+            surf = native;
+        }
         img.tex = SDL_CreateTextureFromSurface(r_, surf);
+        img.w = surf->w;
+        img.h = surf->h;
         SDL_FreeSurface(surf);
     }
     if (!img.tex) {
@@ -88,7 +117,7 @@ SDL_Texture* Renderer::image(Game& g, int sprite) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(img.tex, SDL_BLENDMODE_BLEND);
-    return img.tex;
+    return &img;
 }
 
 TTF_Font* Renderer::font(std::string_view, int px) {
@@ -153,20 +182,30 @@ void Renderer::evict() {
 
 // ------------------------------------------------------------------ drawing
 
+void Renderer::set_colour(Colour c, std::uint8_t alpha) {
+    // Opaque fills skip blending, which costs the software renderer a lot.
+    SDL_SetRenderDrawBlendMode(r_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, channel(c, 16), channel(c, 8), channel(c, 0), alpha);
+}
+
 void Renderer::clip(double x, double y, double w, double h) {
     const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
     const SDL_Rect c{x0, y0, static_cast<int>(std::lround(x + w)) - x0,
                      static_cast<int>(std::lround(y + h)) - y0};
     SDL_RenderSetClipRect(r_, &c);
+    clip_x0_ = c.x;
+    clip_y0_ = c.y;
+    clip_x1_ = c.x + c.w;
+    clip_y1_ = c.y + c.h;
 }
 
 void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     ++frame_;
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    clip(0, 0, fit.out_w, fit.out_h);
+    set_colour(0x000000, 255);
     SDL_RenderClear(r_);
     const Colour bg = g.screen().clear;
-    SDL_SetRenderDrawColor(r_, channel(bg, 16), channel(bg, 8), channel(bg, 0), 255);
+    set_colour(bg, 255);
     const SDL_FRect screen{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
                            static_cast<float>(kScreenW * fit.scale),
                            static_cast<float>(kScreenH * fit.scale)};
@@ -193,7 +232,7 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     clip(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
     draw_cmds(g, list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale});
     if (g.dialog()) draw_dialog(g, fit);
-    SDL_RenderSetClipRect(r_, nullptr);
+    clip(0, 0, fit.out_w, fit.out_h);
     draw_ads(g, fit, ads);
     evict();
 }
@@ -220,22 +259,43 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const SDL_FRect dst{static_cast<float>(t.x(c.x - s.ox * c.scale)),
                         static_cast<float>(t.y(c.y - s.oy * c.scale)),
                         static_cast<float>(s.w * c.scale * t.kx), static_cast<float>(s.h * c.scale * t.ky)};
-    SDL_Texture* tex = image(g, c.sprite);
-    if (!tex) {
+    // Nothing to draw outside the clip; an image partly outside it is copied only in part, so a
+    // magnified view does not scale the whole of a full-screen picture.
+    const double x0 = std::max<double>(dst.x, clip_x0_), x1 = std::min<double>(dst.x + dst.w, clip_x1_);
+    const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const Image* img = image(g, c.sprite);
+    if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
-        SDL_SetRenderDrawColor(r_, channel(p, 16), channel(p, 8), channel(p, 0), to_byte(c.alpha));
+        set_colour(p, to_byte(c.alpha));
         SDL_RenderFillRectF(r_, &dst);
         return;
     }
-    SDL_SetTextureColorMod(tex, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0));
-    SDL_SetTextureAlphaMod(tex, to_byte(c.alpha));
-    SDL_RenderCopyF(r_, tex, nullptr, &dst);
+    const Uint8 alpha = to_byte(c.alpha);
+    SDL_SetTextureColorMod(img->tex, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0));
+    SDL_SetTextureAlphaMod(img->tex, alpha);
+    SDL_SetTextureBlendMode(img->tex, img->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (x0 > dst.x || y0 > dst.y || x1 < dst.x + dst.w || y1 < dst.y + dst.h) {
+        // The source pixels that cover the visible part, widened to whole pixels.
+        const double kx = img->w / static_cast<double>(dst.w), ky = img->h / static_cast<double>(dst.h);
+        const int sx0 = std::max(0, static_cast<int>(std::floor((x0 - dst.x) * kx)));
+        const int sy0 = std::max(0, static_cast<int>(std::floor((y0 - dst.y) * ky)));
+        const int sx1 = std::min(img->w, static_cast<int>(std::ceil((x1 - dst.x) * kx)));
+        const int sy1 = std::min(img->h, static_cast<int>(std::ceil((y1 - dst.y) * ky)));
+        if (sx0 >= sx1 || sy0 >= sy1) return;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        const SDL_FRect part{static_cast<float>(dst.x + sx0 / kx), static_cast<float>(dst.y + sy0 / ky),
+                             static_cast<float>(src.w / kx), static_cast<float>(src.h / ky)};
+        SDL_RenderCopyF(r_, img->tex, &src, &part);
+        return;
+    }
+    SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
 }
 
 void Renderer::draw_rect(const DrawCmd& c, const Xform& t) {
     const SDL_FRect dst{static_cast<float>(t.x(c.x)), static_cast<float>(t.y(c.y)),
                         static_cast<float>(c.w * t.kx), static_cast<float>(c.h * t.ky)};
-    SDL_SetRenderDrawColor(r_, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0), to_byte(c.alpha));
+    set_colour(c.tint, to_byte(c.alpha));
     SDL_RenderFillRectF(r_, &dst);
 }
 
@@ -269,7 +329,7 @@ DialogLayout Renderer::dialog_layout(Game& g) {
 }
 
 void Renderer::fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha) {
-    SDL_SetRenderDrawColor(r_, channel(c, 16), channel(c, 8), channel(c, 0), to_byte(alpha));
+    set_colour(c, to_byte(alpha));
     r = std::min({r, w / 2, h / 2});
     const int rows = static_cast<int>(std::lround(h));
     for (int i = 0; i < rows; ++i) {
@@ -285,7 +345,7 @@ void Renderer::fill_rounded(double x, double y, double w, double h, double r, Co
 void Renderer::draw_dialog(Game& g, const Fit& fit) {
     const DialogLayout l = dialog_layout(g);
     const double k = fit.scale;
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 140);
+    set_colour(0x000000, 140);
     const SDL_FRect dim{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
                         static_cast<float>(kScreenW * k), static_cast<float>(kScreenH * k)};
     SDL_RenderFillRectF(r_, &dim);

@@ -50,6 +50,8 @@ public:
 private:
     struct Image {
         SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel fully opaque: copied without blending when it can be
         bool failed = false;
         std::uint64_t used = 0;
     };
@@ -73,8 +75,9 @@ private:
     void draw_ads(Game& g, const Fit& fit, const AdOverlay& ads);
     void fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha);
     void clip(double x, double y, double w, double h);
+    void set_colour(Colour c, std::uint8_t alpha);
 
-    SDL_Texture* image(Game& g, int sprite);
+    const Image* image(Game& g, int sprite);
     TTF_Font* font(std::string_view name, int px);
     const Text* text(std::string_view font_name, int px, const std::string& s);
     void evict();
@@ -82,6 +85,7 @@ private:
     SDL_Renderer* r_;
     std::filesystem::path assets_;
     std::uint64_t frame_ = 0;
+    double clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 0, clip_y1_ = 0;  // the clip now, output pixels
     std::unordered_map<int, Image> images_;
     std::map<int, TTF_Font*> fonts_;  // by pixel size: one font file at several sizes
     bool font_failed_ = false;

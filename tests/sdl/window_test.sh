@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb: it opens, reaches the main menu, a real mouse click
-# (xdotool) reaches it, and the window shows what the headless screenshot shows for that state.
+# The game in a real window under Xvfb: it opens and reaches the main menu, the window shows
+# what the headless screenshot shows (the menu, then the exit question the Escape key opens), and
+# real mouse clicks (xdotool) answer the dialog and press a menu button.
 #   window_test.sh SECOND_LOOK_EXECUTABLE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
 set -euo pipefail
@@ -38,9 +39,9 @@ for n in $(seq 90 140); do
 done
 [[ -n "$xvfb_pid" ]] || { echo "FAIL: could not start Xvfb"; exit 1; }
 
-# What the headless runner shows once the menu has faded in.
-printf 'wait 160\nscreenshot %s\n' "$work/menu.png" >"$work/menu.txt"
-"$exe" --headless --script "$work/menu.txt" --seed 1 --lang en
+# What the headless runner shows once the menu has faded in, and with the exit question open.
+printf 'wait 160\nscreenshot %s\nback\nscreenshot %s\n' "$work/menu.png" "$work/exit.png" >"$work/shots.txt"
+"$exe" --headless --script "$work/shots.txt" --seed 1 --lang en
 
 # The window, on the same renderer as the screenshot so that pixels compare.
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
@@ -53,27 +54,33 @@ game_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Second Look$' | head -1) ||
   { echo "FAIL: no window appeared"; cat "$work/game.log"; exit 1; }
 
-# Wait for the main menu: the window's content matches the headless screenshot.
-matched=""
-for _ in $(seq 60); do
-  sleep 0.25
-  import -window "$wid" "$work/window.png" 2>/dev/null || continue
-  diff=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/menu.png" null: 2>&1 || true)
-  diff=${diff%% *}
-  if [[ "$diff" =~ ^[0-9]+$ ]] && ((diff < 480 * 640 / 200)); then
-    matched=$diff
-    break
-  fi
-done
-if [[ -z "$matched" ]]; then
-  echo "FAIL: the window never showed the main menu (last difference: ${diff:-none} pixels)"
-  identify "$work/window.png" "$work/menu.png" || true
+# Waits until the window's content matches a headless screenshot (within 0.5% of the pixels).
+wait_match() {
+  local want=$1 what=$2 diff=""
+  for _ in $(seq 60); do
+    sleep 0.25
+    import -window "$wid" "$work/window.png" 2>/dev/null || continue
+    diff=$(compare -metric AE -fuzz 10% "$work/window.png" "$want" null: 2>&1 || true)
+    diff=${diff%% *}
+    if [[ "$diff" =~ ^[0-9]+$ ]] && ((diff < 480 * 640 / 200)); then
+      echo "window shows $what like the headless screenshot ($diff pixels differ)"
+      return 0
+    fi
+  done
+  echo "FAIL: the window never showed $what (last difference: ${diff:-none} pixels)"
+  cp "$work/window.png" "${TMPDIR:-/tmp}/second-look-window-fail.png" 2>/dev/null || true
   cat "$work/game.log"
   exit 1
-fi
-echo "window matches the headless screenshot ($matched pixels differ)"
+}
 
-# A real click on the Options button; its action follows 10 frames later.
+wait_match "$work/menu.png" "the main menu"
+# The back key asks whether to leave; the dialog is drawn in the window as in the screenshot.
+xdotool key --window "$wid" Escape
+wait_match "$work/exit.png" "the exit question"
+# A real click on its No button (right of the two, in the panel's lower part) closes it, and
+# a click on the Options button opens the options 10 frames later.
+xdotool mousemove --window "$wid" 322 346 click 1
+sleep 0.5
 xdotool mousemove --window "$wid" 240 440 click 1
 sleep 1.5
 kill -TERM "$game_pid"
@@ -81,6 +88,7 @@ wait "$game_pid" || { echo "FAIL: the game did not end cleanly"; cat "$work/game
 game_pid=""
 [[ -s "$work/dump.json" ]] || { echo "FAIL: no dump written on exit"; exit 1; }
 room=$(sed -n 's/.*"room":"\([^"]*\)".*/\1/p' "$work/dump.json")
-[[ "$room" == "room_02_opciones" ]] || { echo "FAIL: after the click the room is '$room'"; exit 1; }
+grep -q '"dialog":null' "$work/dump.json" || { echo "FAIL: the exit question is still open"; exit 1; }
+[[ "$room" == "room_02_opciones" ]] || { echo "FAIL: after the clicks the room is '$room'"; exit 1; }
 grep -q '"what":"sound"' "$work/dump.json" || { echo "FAIL: the button's sound was not played"; exit 1; }
-echo "PASS: the click opened $room"
+echo "PASS: the dialog answered by a click, then the click opened $room"

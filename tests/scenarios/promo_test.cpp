@@ -190,6 +190,27 @@ TEST(AdsSchedule, LevelEndDelaysInFrames) {
     }
 }
 
+TEST(AdsSchedule, AfterAShowTheFourthStartOpensThePathAgain) {
+    Promo p;
+    p.run("ad Ready\n");
+    p.play_from_menu();
+    p.win_taps();
+    ASSERT_GE(p.until([&] { return p.G().count("win_c") == 1; }), 0);
+    EXPECT_EQ(p.G().s.inter5, 0);
+    for (int start = 1; start <= 3; ++start) {  // replays and retries count like new levels
+        p.G().restart_screen();
+        p.s->wait(1);
+        EXPECT_FALSE(ads_interstitial_ready(p.G())) << start;
+    }
+    p.G().restart_screen();
+    p.s->wait(1);
+    EXPECT_EQ(p.G().s.inter5, 20);
+    p.calls("ad");
+    p.win_taps();
+    ASSERT_GE(p.until([&] { return p.G().count("win_c") == 1; }), 0);
+    EXPECT_EQ(Promo::names(p.calls("ad")), (Strings{"show"}));
+}
+
 TEST(AdsSchedule, StaleRequestRenewedOnlyByNotReady) {
     // Three starts that find the request "Not Ready" renew it at the third; any other text never.
     for (const char* status : {"Not Ready", "Loading"}) {

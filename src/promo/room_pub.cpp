@@ -1,5 +1,5 @@
 // The promotion screen: our six other games in a 3 x 2 grid with their titles, the featured game's
-// store button, and the share, social and rating buttons in a row.
+// store button, the share, social and rating buttons in a row, and the way back to the main menu.
 #include <string>
 
 #include "game/game.hpp"
@@ -30,9 +30,11 @@ void add_room_pub(Registry& r) {
     ScreenDef s;
     s.name = "room_pub";
     s.background = "spr_pub_bg";
-    s.layout = {{"pub1", 100, 170}, {"pub2", 240, 170}, {"pub3", 380, 170},   {"pub4", 100, 320},
-                {"pub5", 240, 320}, {"pub6", 380, 320}, {"pub_titles", 0, 0}, {"gplay", 240, 460},
-                {"fb", 160, 560},   {"tw", 240, 560},   {"gp", 320, 560},     {"backmenu", 0, 0}};
+    // Inside the background's panel (x 36-444, y 160-605), below its logo.
+    s.layout = {{"pub1", 110, 225},      {"pub2", 240, 225}, {"pub3", 370, 225},   {"pub4", 110, 365},
+                {"pub5", 240, 365},      {"pub6", 370, 365}, {"pub_titles", 0, 0}, {"gplay", 240, 475},
+                {"fb", 160, 555},        {"tw", 240, 555},   {"gp", 320, 555},     {"exit_button", 40, 40},
+                {"language_setup", 0, 0}};
     r.screens.add(std::move(s));
 }
 

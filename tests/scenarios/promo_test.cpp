@@ -592,7 +592,7 @@ TEST(PromotionScreen, SixGamesWithTheirTitlesAndTheButtons) {
         icons.emplace_back(icon->x, icon->y);
     }
     for (const char* k : {"fb", "tw", "gp", "gplay"}) EXPECT_EQ(p.G().count(k), 1) << k;
-    // A way back to the main menu.
-    p.s->back();
+    // The way back to the main menu.
+    p.run("tap @exit_button\n");
     EXPECT_EQ(p.room(), "room_00_start");
 }

@@ -316,6 +316,18 @@ TEST(AdsSchedule, BannerAtTheBottomCentreUntilTheMainMenu) {
     EXPECT_EQ(Promo::names(p.calls("banner")), (Strings{"add", "move"}));
 }
 
+TEST(AdsSchedule, TheLevelSelectRemovesTheBanner) {
+    Promo p;
+    if (p.G().kinds().find("pantallas1") == kNoKind) GTEST_SKIP() << "no level select builder yet";
+    p.play_from_menu();
+    p.calls("banner");
+    p.G().go_to("room_01_level");
+    p.s->wait(1);
+    EXPECT_EQ(Promo::names(p.calls("banner")), (Strings{"remove"}));
+    EXPECT_EQ(p.G().s.banner, 0);
+    EXPECT_FALSE(p.s->house_ads().screen().banner);
+}
+
 TEST(AdsSchedule, WinWithTheMagnifierOnClearsBannerWithoutRemovingIt) {
     Promo p;
     p.run("ad Not Ready\n");

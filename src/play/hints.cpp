@@ -6,6 +6,7 @@
 #include "game/game.hpp"
 #include "menus/buttons.hpp"
 #include "play/play2.hpp"
+#include "play/spots.hpp"
 #include "state/save.hpp"
 
 namespace sl {
@@ -15,32 +16,19 @@ namespace {
 constexpr double kBox = 31;  // half size of the button's hit box
 constexpr std::array<const char*, 5> kUpperSpots = {"true1", "true2", "true3", "true4", "true5"};
 
-// Kinds of the play screen that another file registers; an absent one counts as none.
-int count_of(Game& g, const char* kind) {
-    const KindId k = g.kinds().find(kind);
-    return k == kNoKind ? 0 : g.count(k);
-}
-
-// The level is unfinished and lives remain: the only time the button does anything.
-bool in_play(Game& g) {
-    return count_of(g, "found_mark") < 10 && g.lives >= 1;
-}
-
 void give_hint(Game& g) {
     GameState& s = g.s;
     if (s.nivel_of(s.level) == 1) {
         s.hint += 1;
         s.grid.add(s.row(), Grid::kHints, 1);
-        if (g.kinds().find("score3") != kNoKind) g.create("score3", 0, 0);
+        g.create("score3", 0, 0);
     }
     s.help -= 1;
 
     // The upper copies of the differences still unfound, in a random order: the first is hinted.
     s.l.clear();
     for (const char* kind : kUpperSpots) {
-        const KindId k = g.kinds().find(kind);
-        if (k == kNoKind) continue;
-        for (const Entity* spot : g.all(k)) s.l.push_back(spot->id);
+        for (const Entity* spot : g.all(kind)) s.l.push_back(spot->id);
     }
     g.random().shuffle(s.l);
     if (s.l.empty()) return;
@@ -59,19 +47,19 @@ void add_hints(Registry& r) {
               })
         .with(Event::Press,
               [](Game& g, Entity& e) {
-                  if (in_play(g)) button_press(g, e, kBox, kBox);
+                  if (level_running(g)) button_press(g, e, kBox, kBox);
               })
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {
             const bool inside = in_box(g, e, kBox, kBox);
             const bool pressed = e.num("go") == 1;
-            if (inside && pressed && in_play(g)) {
+            if (inside && pressed && level_running(g)) {
                 button_sound(g);
                 e.scale = 1;
             }
             if (g.lives == 0 || !inside || !pressed) return;
             e.num("go") = 0;
-            if (g.s.help >= 1 && in_play(g)) give_hint(g);
+            if (g.s.help >= 1 && level_running(g)) give_hint(g);
             save_keys(g, {"hint", "objetos"});
         });
 

@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "menus/buttons.hpp"
 #include "play/play2.hpp"
+#include "play/spots.hpp"
 
 namespace sl {
 
@@ -24,31 +25,19 @@ constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kPhotoH + kSepY;
 constexpr double kMaxX = kScreenW - kRegionW;
 constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it
 
-int count_of(Game& g, const char* kind) {
-    const KindId k = g.kinds().find(kind);
-    return k == kNoKind ? 0 : g.count(k);
-}
-
-// The button acts only while the level is unfinished and lives remain.
-bool in_play(Game& g) {
-    return count_of(g, "found_mark") < 10 && g.lives >= 1;
-}
-
 void magnifier_on(Game& g, Entity& button) {
     g.s.zoom = 1;
     g.s.back = 1;
     g.create("barra", 240, 4);
     g.create("barra", 240, 248);
-    if (g.kinds().find("inf") != kNoKind) {
-        for (Entity* e : g.all("inf")) g.destroy(*e);
-    }
+    for (Entity* e : g.all("inf")) g.destroy(*e);
     button.sprite = g.sprite("spr_zoomout");
 }
 
 void magnifier_off(Game& g, Entity& button) {
     g.s.zoom = 0;
     g.s.back = 0;
-    if (g.kinds().find("inf") != kNoKind) g.create("inf", 448, 0);
+    g.create("inf", 448, 0);
     button.sprite = g.sprite("spr_zoomin");
     for (Entity* e : g.all("barra")) g.destroy(*e);
 }
@@ -116,15 +105,15 @@ void add_magnifier(Registry& r) {
               })
         .with(Event::Press,
               [](Game& g, Entity& e) {
-                  if (in_play(g)) button_press(g, e, kBox, kBox);
+                  if (level_running(g)) button_press(g, e, kBox, kBox);
               })
         .with(Event::Leave,
               [](Game& g, Entity& e) {
-                  if (in_play(g)) button_leave(g, e);
+                  if (level_running(g)) button_leave(g, e);
               })
         .with(Event::Release,
               [](Game& g, Entity& e) {
-                  if (!in_play(g) || !button_release(g, e, kBox, kBox)) return;
+                  if (!level_running(g) || !button_release(g, e, kBox, kBox)) return;
                   e.num("go") = 0;
                   e.num("zoom") = e.num("zoom") == 1 ? 0 : 1;
                   if (g.s.zoom == 1) {
@@ -135,7 +124,7 @@ void add_magnifier(Registry& r) {
               })
         // The play screen's return to the main menu has already seen back = 1 and stayed.
         .with(Event::Back, [](Game& g, Entity& e) {
-            if (!in_play(g) || g.s.zoom != 1) return;
+            if (!level_running(g) || g.s.zoom != 1) return;
             e.num("zoom") = 0;
             magnifier_off(g, e);
         });

@@ -56,6 +56,8 @@ void Session::back() {
 
 void Session::relaunch() {
     game_.reset();
+    // A new process: the advertising service starts afresh too.
+    house_ads_ = HouseAds([this] { return clock_ms(); }, house_ads_config(content_.settings));
     start();
 }
 

@@ -56,9 +56,9 @@ void add_levelselect_kinds(Registry& r) {
     s.height = kSelectH;
     // The view starts at the top of the area. The builder first; the fixed entities take their
     // screen places from their layout positions.
-    s.layout = {{"pantallas1", 0, 0},       {"view", 0, 0},       {"draw", 0, 0},
-                {"level_cartel", 240, 320}, {"level_back", 0, 0}, {"level_top", 0, 275},
-                {"level_bot", 240, 640}};
+    s.layout = {{"pantallas1", 0, 0},       {"view", 0, 0},           {"draw", 0, 0},
+                {"level_cartel", 240, 320}, {"level_back", 0, 0},     {"level_top", 0, 275},
+                {"level_bot", 240, 640},    {"exit_button", 60, 608}, {"language_setup", 0, 0}};
     r.screens.add(std::move(s));
 }
 

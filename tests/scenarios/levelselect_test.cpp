@@ -402,3 +402,21 @@ TEST(LevelSelect, OnlyTheFirstTenThumbnailsSoundAndTheyDoSoWithSoundOff) {
         expect_chosen(p, c.level);
     }
 }
+
+TEST(LevelSelect, TheExitArrowRidesOnTheBottomBarAndLeadsToTheMainMenu) {
+    Play p("", 1, "es");
+    p.to_menu();
+    open_select(p);
+    for (int i = 0; i < 2; ++i) drag(p, 240, 560, 240, 20);
+    // The more-games button bears the art of the device's language.
+    EXPECT_EQ(p.g().sprites().at(p.g().first("more_c")->sprite).name, "spr_more_es");
+    const Entity* exit = p.g().first("exit_button");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->x, 60);
+    EXPECT_EQ(exit->y, view(p).y + 608);
+    EXPECT_LT(exit->layer, p.g().first("level_bot")->layer);  // drawn over the bar
+    p.s->log().take();
+    p.s->tap(60, 608);
+    EXPECT_EQ(room(p), "room_00_start");
+    EXPECT_FALSE(sounded(p.s->log().take()));
+}

@@ -264,6 +264,7 @@ TEST(AdsSchedule, WinWithTheMagnifierOnClearsBannerWithoutRemovingIt) {
 TEST(AdsSchedule, HouseAdsLoadsShowsACardAndLoadsAgain) {
     // No forced status: our own service answers, on the frame clock.
     Promo p;
+    p.s->ads().forced_status.reset();
     p.play_from_menu();
     p.s->wait(60);
     EXPECT_EQ(p.s->ads().status(), "Ready");  // requested on the splash, loaded 3 s later

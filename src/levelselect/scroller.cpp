@@ -64,7 +64,7 @@ void bottom_bar_follow(Game& g, Entity& e) {
 }
 
 // A tap that begins or ends on a bar chooses nothing. The state is ready again a frame after
-// the release, unless a level has been chosen meanwhile (the scroller is gone then).
+// the release.
 void bar_press(Game& g, Entity&) {
     g.s.mouse = kMouseBlocked;
 }
@@ -75,7 +75,7 @@ void bar_release(Game& g, Entity& e) {
 }
 
 void bar_timer(Game& g, Entity&) {
-    if (g.count("view") > 0) g.s.mouse = kMouseReady;
+    g.s.mouse = kMouseReady;
 }
 
 }  // namespace

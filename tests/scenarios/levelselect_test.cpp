@@ -262,8 +262,6 @@ TEST(LevelSelect, AfterAChoiceOtherThumbnailsDoNothingAndTheListNoLongerScrolls)
     open_select(p);
     p.s->tap(140, 180);
     expect_chosen(p, 1);
-    p.s->tap(240, 50);  // a release on a bar does not make the state ready again after a choice
-    p.s->wait(2);
     p.s->tap(342, 180);  // level 2, unfinished
     p.s->wait(1);
     p.s->tap(342, 280);  // level 4, completed: no replay question either

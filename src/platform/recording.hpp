@@ -114,6 +114,7 @@ public:
 
     // A status that overrides the service's own from now on (the script's `ad` command).
     std::optional<std::string> forced_status;
+    Ads* inner() const { return inner_; }  // what a backend draws the ads of
 
 private:
     CallLog& log_;

@@ -16,6 +16,7 @@
 #include "backends/sdl/screenshot.hpp"
 #include "harness.hpp"
 #include "menus/texts.hpp"
+#include "platform/house_ads.hpp"
 
 using namespace sl;
 using sltest::Play;
@@ -138,6 +139,19 @@ TEST(Golden, PlayScreenWithAFindAndAMiss) {
     p.s->wait(5);
     ASSERT_TRUE(p.g().views.enabled);
     expect_golden(p.g(), "magnifier");
+}
+
+TEST(Golden, InterstitialCardOverTheGame) {
+    Play p;
+    p.to_menu();
+    HouseAds& ads = p.s->house_ads();
+    ads.init("card");
+    ads.request();
+    p.s->wait(seconds(10));
+    ASSERT_EQ(ads.status(), "Ready");
+    ads.show();
+    ASSERT_TRUE(ads.screen().card);
+    expect_golden(p.g(), "interstitial");
 }
 
 TEST(Render, StartsWithoutDecodingThePhotos) {

@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "game/game.hpp"
+#include "platform/house_ads.hpp"
+#include "platform/recording.hpp"
 
 namespace sl {
 namespace {
@@ -381,8 +383,29 @@ void Renderer::draw_dialog(Game& g, const Fit& fit) {
 
 // ------------------------------------------------------------------ advertising
 
+HouseAds* house_ads_of(Game& g) {
+    Ads* a = &g.pf.ads;
+    if (auto* rec = dynamic_cast<RecordingAds*>(a)) a = rec->inner();
+    return dynamic_cast<HouseAds*>(a);
+}
+
+AdOverlay ad_overlay(const HouseAds* ads, double k) {
+    AdOverlay o;
+    if (!ads) return o;
+    const HouseAds::Screen s = ads->screen();
+    o.banner = s.banner;
+    o.bx = s.banner_x * k;
+    o.by = s.banner_y * k;
+    o.bw = s.banner_w * k;
+    o.bh = s.banner_h * k;
+    o.card = s.card;
+    o.card_game = s.card_game;
+    return o;
+}
+
 void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
-    auto draw_at = [&](const char* name, double x, double y, double w, double h) {
+    // A sprite stretched over a rectangle of the output.
+    auto draw_at = [&](const std::string& name, double x, double y, double w, double h) {
         const SpriteId id = g.sprites().find(name);
         if (id == kNoSprite) return;
         const Sprite& s = g.sprites().at(id);
@@ -394,7 +417,15 @@ void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
         draw_image(g, c, Xform{x, y, w / s.w, h / s.h});
     };
     if (ads.banner && ads.bw > 0 && ads.bh > 0) draw_at("spr_ad_banner", ads.bx, ads.by, ads.bw, ads.bh);
-    if (ads.card) draw_at("spr_ad_card", fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
+    if (ads.card) {
+        // The card covers the whole display; the promoted game's icon, twice its size, in the middle.
+        set_colour(0x000000, 255);
+        SDL_RenderFillRect(r_, nullptr);
+        draw_at("spr_ad_card", fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
+        const double icon = 168 * fit.scale;
+        draw_at("spr_pub" + std::to_string(ads.card_game), (fit.out_w - icon) / 2, fit.out_y(235) - icon / 2,
+                icon, icon);
+    }
 }
 
 }  // namespace sl

@@ -27,9 +27,16 @@ struct View;
 // What the advertising service shows now, in output pixels.
 struct AdOverlay {
     bool banner = false;
-    int bx = 0, by = 0, bw = 0, bh = 0;
+    double bx = 0, by = 0, bw = 0, bh = 0;
     bool card = false;
+    int card_game = 0;  // 1.. : the other game the card promotes
 };
+
+// The house ads behind the game's advertising service (through its recording), or nullptr.
+class HouseAds;
+HouseAds* house_ads_of(Game& g);
+// What they show, from device pixels to output pixels at `k` output pixels per device pixel.
+AdOverlay ad_overlay(const HouseAds* ads, double k);
 
 class Renderer {
 public:

@@ -76,7 +76,10 @@ SDL_Surface* render_offscreen(Game& g, std::string& error) {
         o.draw = std::make_unique<Renderer>(o.renderer, g.content.dir);
         o.content = &g.content;
     }
-    o.draw->draw(g, fit_screen(kScreenW, kScreenH));
+    // The ads are placed in the device's pixels; the shot is 480 x 640 whatever the display.
+    const int dw = g.pf.device.display_w();
+    const double k = dw > 0 ? static_cast<double>(kScreenW) / dw : 1;
+    o.draw->draw(g, fit_screen(kScreenW, kScreenH), ad_overlay(house_ads_of(g), k));
     SDL_RenderPresent(o.renderer);
     SDL_Surface* copy = SDL_DuplicateSurface(o.surface);
     if (!copy) error = std::string("out of memory: ") + SDL_GetError();

@@ -18,6 +18,7 @@
 #include "backends/sdl/renderer.hpp"
 #include "game/dump.hpp"
 #include "game/game.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
 #include "platform/recording.hpp"
 
@@ -32,15 +33,25 @@ constexpr double kStep = 1.0 / kFrameRate;
 constexpr int kMaxStepsPerFrame = 5;
 constexpr size_t kLogKeep = 10000;  // calls kept for the dump before older ones are dropped
 
-// Everything the window mode runs on. SDL video is up before one is made.
+HouseAds::Config ads_config(const Content& c, double density) {
+    HouseAds::Config cfg = house_ads_config(c.settings);
+    cfg.density = density;
+    return cfg;
+}
+
+// Everything the window mode runs on. The window is open before one is made.
 struct App {
-    App(const AppOptions& o, Content c, std::filesystem::path save)
+    App(const AppOptions& o, Content c, std::filesystem::path save, SDL_Window* w, SDL_Renderer* r)
         : opts(o),
           content(std::move(c)),
           defs(build_defs(content)),
           audio(content.dir / "sounds"),
           store(std::move(save)),
-          device(o.lang) {}
+          device(o.lang),
+          window(w),
+          renderer(r),
+          house([] { return static_cast<std::int64_t>(SDL_GetTicks64()); },
+                ads_config(content, fit().scale)) {}
 
     const AppOptions& opts;
     Content content;
@@ -56,14 +67,15 @@ struct App {
     SdlVibration vibration;
     RecordingVibration r_vibration{log, &vibration};
     SdlDevice device;
-    RecordingAds r_ads{log};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    HouseAds house;
+    RecordingAds r_ads{log, &house};
     SdlPower power;
     RecordingPower r_power{log, &power};
     Services services{r_audio, r_ini, r_links, r_vibration, device, r_ads, r_power};
     std::unique_ptr<Game> game;
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> draw;
     bool vsync = false;
 
@@ -104,6 +116,13 @@ struct App {
 void App::pointer(int what, double px, double py) {
     const Fit f = fit();
     const double x = f.logical_x(px), y = f.logical_y(py);
+    if (house.screen().card) {
+        // The interstitial card covers the game: a tap dismisses it.
+        if (what == 2) house.close();
+        if (what == 2 && game_down) game->input_up();
+        if (what == 2) game_down = false;
+        return;
+    }
     if (game->dialog()) {
         if (what == 0) pressed_button = dialog.button_at(x, y);
         if (what == 2) {
@@ -135,6 +154,10 @@ void App::pointer(int what, double px, double py) {
 void App::key(SDL_Scancode sc) {
     const bool back = sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (house.screen().card) {
+        if (back || enter) house.close();
+        return;
+    }
     if (const auto& d = game->dialog()) {
         if (enter) game->answer(true);
         if (back) game->answer(d->type == Dialog::Type::Message);
@@ -197,16 +220,17 @@ bool App::tick() {
     acc = std::min(acc + dt, kMaxStepsPerFrame * kStep);
     for (int n = 0; acc >= kStep && n < kMaxStepsPerFrame; ++n) {
         acc -= kStep;
-        if (game->dialog() || game->ended()) break;
+        // While a dialog or the interstitial card is open the game's frames are held.
+        if (game->dialog() || game->ended() || house.screen().card) break;
         game->step();
     }
-    if (game->dialog()) acc = 0;  // time with a dialog open is not made up afterwards
+    if (game->dialog() || house.screen().card) acc = 0;  // held time is not made up afterwards
     if (game->ended()) return false;
 
     const Fit f = fit();
     device.set_output(f.out_w, f.out_h);
     if (game->dialog()) dialog = draw->dialog_layout(*game);
-    draw->draw(*game, f);
+    draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
     SDL_RenderPresent(renderer);
     if (log.peek().size() > kLogKeep) log.take();
 
@@ -283,47 +307,48 @@ int run_window(const AppOptions& opts) {
     if (TTF_Init() != 0) std::cerr << "second-look: no text (" << TTF_GetError() << ")\n";
 
     int status = 0;
-    {
-        App app(opts, std::move(*content), save);
-        int w = 0, h = 0;
-        window_size(opts.scale, w, h);
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        app.window =
-            SDL_CreateWindow("Second Look", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (app.window) {
-            app.renderer =
-                SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!app.renderer) app.renderer = SDL_CreateRenderer(app.window, -1, 0);
-        }
-        if (!app.renderer) {
-            std::cerr << "second-look: cannot open a window: " << SDL_GetError() << "\n";
-            status = 2;
-        } else {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(app.renderer, &info);
-            app.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            app.draw = std::make_unique<Renderer>(app.renderer, app.content.dir);
-            const std::uint64_t seed =
-                opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
-            app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
-            app.log.frame = [&app] { return app.game ? app.game->frame() : 0; };
-            const Fit f = app.fit();
-            app.device.set_output(f.out_w, f.out_h);
-            app.game->launch();
-            app.last = SDL_GetPerformanceCounter();
-#ifdef __EMSCRIPTEN__
-            emscripten_set_main_loop_arg(web_tick, &app, 0, 1);
-#else
-            while (app.tick()) {
-            }
-            app.write_dump();
-#endif
-        }
-        app.draw.reset();
-        if (app.renderer) SDL_DestroyRenderer(app.renderer);
-        if (app.window) SDL_DestroyWindow(app.window);
+    int w = 0, h = 0;
+    window_size(opts.scale, w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow("Second Look", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     }
+    if (!renderer) {
+        std::cerr << "second-look: cannot open a window: " << SDL_GetError() << "\n";
+        status = 2;
+    } else {
+        // On the heap: in the browser the main loop outlives this function.
+        auto owned = std::make_unique<App>(opts, std::move(*content), save, window, renderer);
+        App& app = *owned;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        app.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        app.draw = std::make_unique<Renderer>(renderer, app.content.dir);
+        const std::uint64_t seed =
+            opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
+        app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
+        app.log.frame = [&app] { return app.game ? app.game->frame() : 0; };
+        const Fit f = app.fit();
+        app.device.set_output(f.out_w, f.out_h);
+        app.game->launch();
+        app.last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+        emscripten_set_main_loop_arg(web_tick, owned.release(), 0, 1);
+#else
+        while (app.tick()) {
+        }
+        app.write_dump();
+#endif
+        app.draw.reset();
+        owned.reset();
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

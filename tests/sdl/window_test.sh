@@ -77,11 +77,14 @@ wait_match "$work/menu.png" "the main menu"
 # The back key asks whether to leave; the dialog is drawn in the window as in the screenshot.
 xdotool key --window "$wid" Escape
 wait_match "$work/exit.png" "the exit question"
-# A real click on its No button (right of the two, in the panel's lower part) closes it, and
-# a click on the Options button opens the options 10 frames later.
+# A real click on its No button (right of the two, in the panel's lower part) closes it.
 xdotool mousemove --window "$wid" 322 346 click 1
 sleep 0.5
-xdotool mousemove --window "$wid" 240 440 click 1
+# Wider, the window shows the screen between two bars of 160 pixels: a click on the Options
+# button there (at 400, 440 of the window) opens the options 10 frames later.
+xdotool windowsize "$wid" 800 640
+sleep 0.5
+xdotool mousemove --window "$wid" 400 440 click 1
 sleep 1.5
 kill -TERM "$game_pid"
 wait "$game_pid" || { echo "FAIL: the game did not end cleanly"; cat "$work/game.log"; exit 1; }
@@ -91,4 +94,4 @@ room=$(sed -n 's/.*"room":"\([^"]*\)".*/\1/p' "$work/dump.json")
 grep -q '"dialog":null' "$work/dump.json" || { echo "FAIL: the exit question is still open"; exit 1; }
 [[ "$room" == "room_02_opciones" ]] || { echo "FAIL: after the clicks the room is '$room'"; exit 1; }
 grep -q '"what":"sound"' "$work/dump.json" || { echo "FAIL: the button's sound was not played"; exit 1; }
-echo "PASS: the dialog answered by a click, then the click opened $room"
+echo "PASS: a click answered the dialog; in the widened window a click opened $room"

@@ -75,6 +75,11 @@ SdlAudio::Sound* SdlAudio::sound(std::string_view name) {
     return &s;
 }
 
+int SdlAudio::channel_of(std::string_view name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? -1 : it->second.channel;
+}
+
 void SdlAudio::play(std::string_view name, bool loop) {
     if (Sound* s = sound(name)) Mix_PlayChannel(s->channel, s->chunk, loop ? -1 : 0);
 }

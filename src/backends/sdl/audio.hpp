@@ -26,6 +26,7 @@ public:
     void volume(int value) override;
 
     bool open() const { return open_; }
+    int channel_of(std::string_view sound) const;  // -1 when it has none
 
 private:
     struct Sound {

@@ -61,7 +61,7 @@ Renderer::~Renderer() {
     for (auto& [k, t] : texts_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
     }
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
 }
 
 int Renderer::images_loaded() const {
@@ -124,7 +124,10 @@ const Renderer::Image* Renderer::image(Game& g, int sprite) {
 
 TTF_Font* Renderer::font(std::string_view, int px) {
     px = std::clamp(px, 4, 400);
-    if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(px); it != fonts_.end()) {
+        it->second.used = frame_;
+        return it->second.font;
+    }
     if (font_failed_) return nullptr;
     const std::filesystem::path file = assets_ / "fonts" / "game.otf";
     TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
@@ -134,7 +137,7 @@ TTF_Font* Renderer::font(std::string_view, int px) {
                   << "; texts are not drawn\n";
         return nullptr;
     }
-    fonts_[px] = f;
+    fonts_[px] = Font{f, frame_};
     return f;
 }
 
@@ -170,6 +173,15 @@ void Renderer::evict() {
         if (i.tex && frame_ - i.used > kImageKeep) {
             SDL_DestroyTexture(i.tex);
             i.tex = nullptr;
+        }
+    }
+    // Sizes left behind by a resized window.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.used > kImageKeep) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
         }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {

@@ -94,7 +94,11 @@ private:
     std::uint64_t frame_ = 0;
     double clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 0, clip_y1_ = 0;  // the clip now, output pixels
     std::unordered_map<int, Image> images_;
-    std::map<int, TTF_Font*> fonts_;  // by pixel size: one font file at several sizes
+    struct Font {
+        TTF_Font* font = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::map<int, Font> fonts_;  // by pixel size: one font file at several sizes
     bool font_failed_ = false;
     std::unordered_map<std::string, Text> texts_;
 };

@@ -3,7 +3,10 @@
 //   frame      step + render of the play screen (a difference found, a miss shown), median and p99,
 //              then the same with the magnifier on
 //   memory     peak resident set size of the whole run
-// Usage: second-look-bench [--frames N] [--assets DIR]
+//   window     with --window (a display needed): the window mode run for one frame, from the
+//              call to its return (so the first frame's wait plus closing the window), and its
+//              peak memory; measured first, in a fresh process
+// Usage: second-look-bench [--frames N] [--assets DIR] [--window]
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.hpp"
 #include "backends/headless/session.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/screenshot.hpp"
@@ -43,10 +47,29 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     int frames = 3000;
     std::filesystem::path assets = sl::default_assets_dir(argv[0]);
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
-        if (a == "--assets") assets = argv[i + 1];
+        if (a == "--window") window = true;
+        if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+        if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+    }
+    const std::filesystem::path save = std::filesystem::temp_directory_path() / "second-look-bench";
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    if (window) {
+        sl::AppOptions o;
+        o.assets = assets;
+        o.save_dir = save;
+        o.scale = 1;
+        o.quit_after_frames = 1;
+        const int status = sl::run_window(o);
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("window: launch, first frame, close  %.1f ms (status %d)\n", ms_since(t0), status);
+        std::printf("window: peak memory                 %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+        std::filesystem::remove_all(save);
+        return status;
     }
     std::string error;
     if (!sl::init_offscreen(error)) {
@@ -59,10 +82,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "second-look-bench: %s\n", SDL_GetError());
         return 2;
     }
-    const std::filesystem::path save = std::filesystem::temp_directory_path() / "second-look-bench";
-    std::filesystem::remove_all(save);
-    std::filesystem::create_directories(save);
-
     const sl::Content content = sl::Content::load(assets);
     const auto defs = sl::build_defs(content);
     sl::Session s(content, *defs, save);

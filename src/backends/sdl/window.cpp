@@ -77,7 +77,6 @@ struct App {
     std::unique_ptr<Game> game;
 
     std::unique_ptr<Renderer> draw;
-    bool vsync = false;
 
     Uint64 last = 0;
     double acc = 0;
@@ -237,11 +236,11 @@ bool App::tick() {
     ++frames;
     if (opts.quit_after_frames && frames >= opts.quit_after_frames) return false;
 #ifndef __EMSCRIPTEN__
-    if (!vsync) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
-    }
+    // Without a vertical sync that waits (the software renderer, or a display faster than 60 Hz)
+    // the rest of the frame is slept away, so the loop does not spin.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < kStep - 0.001) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
 #endif
     return true;
 }
@@ -299,6 +298,14 @@ int run_window(const AppOptions& opts) {
                   << "\n";
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifndef __EMSCRIPTEN__
+    // On the desktop the software renderer draws this game's few images well inside the frame
+    // budget, opens in a few milliseconds and loads no GL driver (which would take a hundred
+    // milliseconds and tens of megabytes). The environment can still choose another
+    // (SDL_RENDER_DRIVER=opengl).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "second-look: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
@@ -325,9 +332,6 @@ int run_window(const AppOptions& opts) {
         // On the heap: in the browser the main loop outlives this function.
         auto owned = std::make_unique<App>(opts, std::move(*content), save, window, renderer);
         App& app = *owned;
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        app.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         app.draw = std::make_unique<Renderer>(renderer, app.content.dir);
         const std::uint64_t seed =
             opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());

@@ -77,8 +77,11 @@ wait_match "$work/menu.png" "the main menu"
 # The back key asks whether to leave; the dialog is drawn in the window as in the screenshot.
 xdotool key --window "$wid" Escape
 wait_match "$work/exit.png" "the exit question"
-# A real click on its No button (right of the two, in the panel's lower part) closes it.
-xdotool mousemove --window "$wid" 322 346 click 1
+# A real click on its No button (right of the two, in the panel's lower part), held over a few
+# frames as a hand does, closes it.
+xdotool mousemove --window "$wid" 322 346 mousedown 1
+sleep 0.2
+xdotool mouseup 1
 sleep 0.5
 # Wider, the window shows the screen between two bars of 160 pixels: a click on the Options
 # button there (at 400, 440 of the window) opens the options 10 frames later.

@@ -87,7 +87,7 @@ struct App {
     std::optional<SDL_FingerID> finger;
     bool mouse_down = false;
     bool game_down = false;
-    const DialogButton* pressed_button = nullptr;
+    int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
     DialogLayout dialog;
 
     Fit fit() const {
@@ -117,27 +117,29 @@ void App::pointer(int what, double px, double py) {
     const double x = f.logical_x(px), y = f.logical_y(py);
     if (house.screen().card) {
         // The interstitial card covers the game: a tap dismisses it.
-        if (what == 2) house.close();
-        if (what == 2 && game_down) game->input_up();
-        if (what == 2) game_down = false;
-        return;
-    }
-    if (game->dialog()) {
-        if (what == 0) pressed_button = dialog.button_at(x, y);
         if (what == 2) {
-            const DialogButton* b = dialog.button_at(x, y);
-            if (b && b == pressed_button) {
-                const bool yes = b->yes;
-                pressed_button = nullptr;
-                game->answer(yes);
-            }
-            pressed_button = nullptr;
-            // A press that began before the dialog opened still ends for the game.
+            house.close();
             if (game_down) game->input_up();
             game_down = false;
         }
         return;
     }
+    if (game->dialog()) {
+        const DialogButton* b = dialog.button_at(x, y);
+        const int at = b ? static_cast<int>(b - dialog.buttons.data()) : -1;
+        if (what == 0) pressed_button = at;
+        if (what == 2) {
+            const bool answer = at >= 0 && at == pressed_button;
+            pressed_button = -1;
+            // A press that began before the dialog opened still ends for the game.
+            if (game_down) game->input_up();
+            game_down = false;
+            if (answer) game->answer(dialog.buttons[static_cast<size_t>(at)].yes);
+        }
+        return;
+    }
+    // The bars beside the screen are not part of it: a press there is nobody's.
+    if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
     if (what == 0) {
         game->input_down(x, y, px, py);
         game_down = true;

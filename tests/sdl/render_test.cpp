@@ -154,6 +154,27 @@ TEST(Golden, InterstitialCardOverTheGame) {
     expect_golden(p.g(), "interstitial");
 }
 
+TEST(Render, AWiderOutputShowsTheSameScreenBetweenBlackBars) {
+    Play p;
+    p.to_menu();
+    p.s->wait(30);
+    Surface want(shot(p.g()));
+    Surface wide(SDL_CreateRGBSurfaceWithFormat(0, 800, 640, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(wide.s);
+    {
+        Renderer draw(r, sltest::content().dir);
+        draw.draw(p.g(), fit_screen(800, 640));
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    long off = 0;
+    for (int y = 0; y < kScreenH; y += 2) {
+        for (int x = 0; x < kScreenW; x += 2) off += wide.at(x + 160, y) != want.at(x, y);
+        for (int x : {0, 80, 159, 640, 700, 799}) EXPECT_EQ(wide.at(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_LT(off, kScreenW * kScreenH / 4 / 200);
+}
+
 TEST(Render, StartsWithoutDecodingThePhotos) {
     std::string error;
     ASSERT_TRUE(init_offscreen(error)) << error;

@@ -182,7 +182,9 @@ void App::event(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // Mouse events SDL makes up from touches are handled as the touches themselves.
+            // Mouse events SDL makes up from touches are handled as the touches themselves. SDL
+            // detects no double taps of its own: a quick second click (clicks == 2) arrives as an
+            // ordinary press, which is what the game wants.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger) break;
             to_output(e.button.x, e.button.y, px, py);
             mouse_down = e.type == SDL_MOUSEBUTTONDOWN;

@@ -19,14 +19,14 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void play(std::string_view sound, bool loop) override;
-    void stop(std::string_view sound) override;
-    bool playing(std::string_view sound) override;
-    void gain(std::string_view sound, int value) override;
+    void play(std::string_view name, bool loop) override;
+    void stop(std::string_view name) override;
+    bool playing(std::string_view name) override;
+    void gain(std::string_view name, int value) override;
     void volume(int value) override;
 
     bool open() const { return open_; }
-    int channel_of(std::string_view sound) const;  // -1 when it has none
+    int channel_of(std::string_view name) const;  // -1 when it has none
 
 private:
     struct Sound {

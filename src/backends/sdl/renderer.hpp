@@ -17,7 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+using TTF_Font = struct _TTF_Font;  // as SDL_ttf declares it
 
 namespace sl {
 

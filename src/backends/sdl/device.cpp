@@ -5,7 +5,7 @@
 #include <iostream>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include <sl_web.h>
 #endif
 
 namespace sl {
@@ -55,11 +55,7 @@ void SdlPower::keep_awake() {
 void SdlVibration::vibrate(int effect) {
 #ifdef __EMSCRIPTEN__
     // The browser's vibration API, where there is one; the effect's length in milliseconds.
-    EM_ASM(
-        {
-            if (navigator.vibrate) navigator.vibrate($0);
-        },
-        effect);
+    sl_web_vibrate(effect);
 #else
     (void)effect;
 #endif

@@ -12,6 +12,10 @@
 #include "platform/house_ads.hpp"
 #include "platform/recording.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <sl_web.h>
+#endif
+
 namespace sl {
 namespace {
 
@@ -98,6 +102,16 @@ const Renderer::Image* Renderer::image(Game& g, int sprite) {
     if (img.tex) return &img;
     if (img.failed) return nullptr;
     const std::filesystem::path file = assets_ / s.file;
+#ifdef __EMSCRIPTEN__
+    // The page fetches the photos when first asked; the placeholder stands in until they land.
+    if (!s.file.empty()) {
+        const int state = sl_web_asset_state(file.string().c_str());
+        if (state != SL_WEB_ASSET_READY) {
+            if (state != SL_WEB_ASSET_LOADING) sl_web_fetch_asset(file.string().c_str());
+            return nullptr;
+        }
+    }
+#endif
     SDL_Surface* surf = s.file.empty() ? nullptr : IMG_Load(file.string().c_str());
     if (surf) {
         // In the renderers' native 32-bit layout, which their fast blitters expect.

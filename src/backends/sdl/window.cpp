@@ -24,6 +24,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <sl_web.h>
 #endif
 
 namespace sl {
@@ -235,6 +236,9 @@ bool App::tick() {
     if (game->dialog()) dialog = draw->dialog_layout(*game);
     draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
     SDL_RenderPresent(renderer);
+#ifdef __EMSCRIPTEN__
+    if (frames == 0) sl_web_first_frame();
+#endif
     if (log.peek().size() > kLogKeep) log.take();
 
     ++frames;
@@ -275,11 +279,14 @@ void window_size(int scale, int& w, int& h) {
 }
 
 #ifdef __EMSCRIPTEN__
+App* web_app = nullptr;  // for the functions the page calls
+
 void web_tick(void* arg) {
     auto* app = static_cast<App*>(arg);
     if (!app->tick()) {
         app->write_dump();
         emscripten_cancel_main_loop();
+        if (app->game->ended()) sl_web_quit();
     }
 }
 #endif
@@ -346,6 +353,7 @@ int run_window(const AppOptions& opts) {
         app.game->launch();
         app.last = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
+        web_app = owned.get();
         emscripten_set_main_loop_arg(web_tick, owned.release(), 0, 1);
 #else
         while (app.tick()) {
@@ -364,3 +372,23 @@ int run_window(const AppOptions& opts) {
 }
 
 }  // namespace sl
+
+#ifdef __EMSCRIPTEN__
+// The browser's back button: the back key, served in the next frame like the key itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_back(void) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+}
+
+// The headless runner's dump, for browser tests and bug reports; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_dump(void) {
+    static std::string out;
+    if (!sl::web_app || !sl::web_app->game) return nullptr;
+    out = sl::dump(*sl::web_app->game, sl::web_app->log).dump();
+    return out.c_str();
+}
+#endif

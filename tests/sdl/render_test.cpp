@@ -92,14 +92,6 @@ void expect_golden(Game& g, const std::string& name) {
     }
 }
 
-void open_level(Play& p, int level) {
-    p.to_menu();
-    p.g().s.level = level;
-    p.g().go_to("room_level");
-    p.s->wait(1);
-    ASSERT_EQ(p.g().screen().name, "room_level");
-}
-
 TEST(Golden, MainMenu) {
     Play p;
     p.to_menu();
@@ -128,10 +120,9 @@ TEST(Golden, Dialogs) {
 
 TEST(Golden, PlayScreenWithAFindAndAMiss) {
     Play p;
-    open_level(p, 1);
-    const auto spot = sltest::content().level(1)->spots[0];
-    p.s->tap(spot[0], spot[1]);
-    p.s->tap(20, 470);
+    p.open_level(1);
+    p.find(1, 1);
+    p.s->tap(20, 470);  // a miss
     p.s->wait(20);
     ASSERT_GE(p.g().count("found_mark"), 1);
     expect_golden(p.g(), "play");

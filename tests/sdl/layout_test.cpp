@@ -8,6 +8,7 @@
 #include "backends/sdl/device.hpp"
 #include "backends/sdl/dialog_layout.hpp"
 #include "backends/sdl/fit.hpp"
+#include "backends/sdl/frame_clock.hpp"
 
 using namespace sl;
 
@@ -99,6 +100,35 @@ TEST(Fit, LetterboxesAndMapsBothWays) {
     }
     const Fit f = fit_screen(1000, 640);
     EXPECT_LT(f.logical_x(100), 0);  // a point on a bar lies off the screen
+}
+
+TEST(FrameClock, SixtyStepsASecondWhateverTheDisplayRate) {
+    struct Case {
+        double hz;
+        int frames;
+        int want_steps;
+    } cases[] = {{60, 60, 60}, {120, 120, 60}, {144, 144, 60}, {30, 30, 60}, {50, 100, 120}};
+    for (const Case& c : cases) {
+        FrameClock clock;
+        int steps = 0, most = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            const int n = clock.advance(1.0 / c.hz);
+            steps += n;
+            most = std::max(most, n);
+        }
+        EXPECT_NEAR(steps, c.want_steps, 1) << c.hz << " Hz";
+        EXPECT_LE(most, 60 / c.hz + 1.5) << c.hz << " Hz: steps bunch up";
+    }
+}
+
+TEST(FrameClock, ALongPauseRunsAFewStepsNotAllOfThem) {
+    FrameClock clock;
+    EXPECT_EQ(clock.advance(3.0), FrameClock::kMaxSteps);
+    EXPECT_EQ(clock.advance(0), 0);   // the rest of the pause is dropped, not owed
+    EXPECT_EQ(clock.advance(-1), 0);  // a clock going back runs nothing
+    clock.advance(FrameClock::kStep * 0.9);
+    clock.drop();
+    EXPECT_EQ(clock.advance(FrameClock::kStep * 0.5), 0);
 }
 
 TEST(Device, LanguagePartOfALocale) {

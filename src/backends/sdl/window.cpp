@@ -15,6 +15,7 @@
 #include "app/options.hpp"
 #include "backends/sdl/audio.hpp"
 #include "backends/sdl/device.hpp"
+#include "backends/sdl/frame_clock.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "game/dump.hpp"
 #include "game/game.hpp"
@@ -30,8 +31,7 @@
 namespace sl {
 namespace {
 
-constexpr double kStep = 1.0 / kFrameRate;
-constexpr int kMaxStepsPerFrame = 5;
+constexpr double kStep = FrameClock::kStep;
 constexpr size_t kLogKeep = 10000;  // calls kept for the dump before older ones are dropped
 
 HouseAds::Config ads_config(const Content& c, double density) {
@@ -80,7 +80,7 @@ struct App {
     std::unique_ptr<Renderer> draw;
 
     Uint64 last = 0;
-    double acc = 0;
+    FrameClock clock;
     std::uint64_t frames = 0;
     bool quit = false;
 
@@ -221,14 +221,13 @@ bool App::tick() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
-    acc = std::min(acc + dt, kMaxStepsPerFrame * kStep);
-    for (int n = 0; acc >= kStep && n < kMaxStepsPerFrame; ++n) {
-        acc -= kStep;
+    const int due = clock.advance(dt);
+    for (int n = 0; n < due; ++n) {
         // While a dialog or the interstitial card is open the game's frames are held.
         if (game->dialog() || game->ended() || house.screen().card) break;
         game->step();
     }
-    if (game->dialog() || house.screen().card) acc = 0;  // held time is not made up afterwards
+    if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
 
     const Fit f = fit();

@@ -13,6 +13,12 @@ for tool in Xvfb xdotool import compare; do
   fi
 done
 
+# Without a display the window mode says so and ends, rather than run a window nobody sees.
+status=0
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --save-dir "$(mktemp -d)" \
+  >/dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || { echo "FAIL: without a display the window mode ended with $status, not 2"; exit 1; }
+
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -134,7 +135,18 @@ int run_window(const AppOptions& opts) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "second-look: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "second-look: cannot open a window: " << SDL_GetError()
+                  << "\n(without a display, run it with --headless --script FILE)\n";
+        return 2;
+    }
+    // Without a display SDL falls back to drivers that show nothing: a window nobody can see
+    // would run until killed. They stay available when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        std::cerr << "second-look: no display to open a window on"
+                  << "\n(without a display, run it with --headless --script FILE)\n";
+        SDL_Quit();
         return 2;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -153,7 +165,8 @@ int run_window(const AppOptions& opts) {
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (!renderer) {
-        std::cerr << "second-look: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "second-look: cannot open a window: " << SDL_GetError()
+                  << "\n(without a display, run it with --headless --script FILE)\n";
         status = 2;
     } else {
         // On the heap: in the browser the main loop outlives this function.

@@ -13,12 +13,6 @@ for tool in Xvfb xdotool import compare; do
   fi
 done
 
-# Without a display the window mode says so and ends, rather than run a window nobody sees.
-status=0
-timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --save-dir "$(mktemp -d)" \
-  >/dev/null 2>&1 || status=$?
-[[ $status -eq 2 ]] || { echo "FAIL: without a display the window mode ended with $status, not 2"; exit 1; }
-
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -28,6 +22,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Without a display the window mode says so and ends, rather than run a window nobody sees.
+status=0
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --save-dir "$work/nodisplay" \
+  >/dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || { echo "FAIL: without a display the window mode ended with $status, not 2"; exit 1; }
 
 # A free display number, and a server on it.
 for n in $(seq 90 140); do

@@ -1,0 +1,279 @@
+#!/usr/bin/python3
+"""Build the level photo pairs, thumbnails and credits from unpacked Debian packages.
+
+    make_pairs.py --packages DIR [--out ASSETS] [--report BUILD]
+
+DIR holds one folder per package (dpkg-deb -x PKG.deb DIR/PKG). The choice of
+photo and crop per level is made here from the level table, then each of the
+five points gets the most natural local edit that is clearly visible.
+Same input gives the same bytes: no randomness, fixed encoder settings.
+"""
+import argparse
+import json
+import os
+import sys
+
+import cv2
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import edits  # noqa: E402
+
+PHOTO_W, PHOTO_H = 480, 236
+LOWER_Y = 244
+SCREEN_Y0 = 8           # the upper photo starts at screen row 8
+STRIP = (34, 34, 38)
+QUALITY = 88
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_tsv(path):
+    rows = []
+    for line in open(path, encoding='utf-8'):
+        if line.startswith('#') or not line.strip():
+            continue
+        rows.append(line.rstrip('\n').split('\t'))
+    return rows
+
+
+def load_levels(assets):
+    levels = {}
+    for r in read_tsv(os.path.join(assets, 'levels.tsv')):
+        n = int(r[0])
+        v = list(map(int, r[2:12]))
+        levels[n] = [(v[2 * i], v[2 * i + 1] - SCREEN_Y0) for i in range(5)]
+    return levels
+
+
+def load_sources():
+    src = []
+    for r in read_tsv(os.path.join(HERE, 'sources.tsv')):
+        src.append(dict(key=r[0], package=r[1], path=r[2], author=r[3], license=r[4],
+                        page=r[5], slots=int(r[6])))
+    return src
+
+
+def load_photo(pkgdir, s):
+    im = Image.open(os.path.join(pkgdir, s['package'], s['path'].lstrip('/')))
+    return np.asarray(im.convert('RGB'), dtype=np.uint8)
+
+
+# ------------------------------------------------------------ crop choice
+
+def scales_for(w, h):
+    """Widths the photo is scaled to before a 480x236 crop is taken."""
+    out = []
+    wmin = max(PHOTO_W, int(np.ceil(PHOTO_H * w / h)))
+    for target in (480, 600, 760, 960, 1200, 1500):
+        t = max(target, wmin)
+        if t <= w * 1.05 and t not in out:
+            out.append(t)
+    if not out:
+        out.append(wmin)
+    return out
+
+
+def detail_map(gray):
+    """Local contrast: how much there is to edit around each pixel."""
+    g = gray.astype(np.float32)
+    m = cv2.blur(g, (23, 23))
+    sd = np.sqrt(np.maximum(cv2.blur(g * g, (23, 23)) - m * m, 0))
+    lap = cv2.blur(np.abs(cv2.Laplacian(cv2.GaussianBlur(g, (3, 3), 0), cv2.CV_32F)), (15, 15))
+    # blobs about the size of a spot (a flower, a stone, a cup) score best
+    blob = np.abs(cv2.GaussianBlur(g, (0, 0), 3) - cv2.GaussianBlur(g, (0, 0), 9))
+    return np.minimum(sd, 40) * 0.4 + np.minimum(lap * 3, 30) * 0.3 + np.minimum(blob, 25) * 1.2
+
+
+def point_value(d):
+    # reward detail, but a point on a flat area ruins a level
+    return np.where(d < 8, -60.0, np.minimum(d, 35.0))
+
+
+_maps = {}
+
+
+def point_maps(key, photo):
+    """Per scale: (width, point value map), computed once per photo."""
+    if key not in _maps:
+        h, w = photo.shape[:2]
+        out = []
+        for sw in scales_for(w, h):
+            sh = int(round(h * sw / w))
+            im = cv2.resize(photo, (sw, sh), interpolation=cv2.INTER_AREA)
+            out.append((sw, point_value(detail_map(cv2.cvtColor(im, cv2.COLOR_RGB2GRAY)))))
+        _maps[key] = out
+    return _maps[key]
+
+
+def best_crops(key, photo, pts, step=8):
+    """Candidate crops (score, width, x0, y0) for a level's points, best first."""
+    res = []
+    for sw, pv in point_maps(key, photo):
+        sh = pv.shape[0]
+        ny, nx = sh - PHOTO_H + 1, sw - PHOTO_W + 1
+        s = np.zeros((ny, nx), np.float32)
+        for (px, py) in pts:
+            s += pv[py:py + ny, px:px + nx]
+        sub = s[::step, ::step]
+        idx = np.argsort(sub, axis=None, kind='stable')[::-1][:40]
+        for k in idx:
+            yy, xx = np.unravel_index(k, sub.shape)
+            res.append((float(sub[yy, xx]), sw, int(xx * step), int(yy * step)))
+    res.sort(key=lambda t: (-t[0], t[1], t[2], t[3]))
+    return res
+
+
+def crop_rect(photo_shape, sw, x0, y0):
+    """Crop rectangle in source pixels (for telling two crops apart)."""
+    h, w = photo_shape[:2]
+    f = w / sw
+    return (x0 * f, y0 * f, (x0 + PHOTO_W) * f, (y0 + PHOTO_H) * f)
+
+
+def overlap(a, b):
+    ix = max(0, min(a[2], b[2]) - max(a[0], b[0]))
+    iy = max(0, min(a[3], b[3]) - max(a[1], b[1]))
+    inter = ix * iy
+    area = min((a[2] - a[0]) * (a[3] - a[1]), (b[2] - b[0]) * (b[3] - b[1]))
+    return inter / area
+
+
+def take_crop(photo, sw, x0, y0):
+    h, w = photo.shape[:2]
+    sh = int(round(h * sw / w))
+    im = cv2.resize(photo, (sw, sh), interpolation=cv2.INTER_AREA)
+    return im[y0:y0 + PHOTO_H, x0:x0 + PHOTO_W].astype(np.float32)
+
+
+# ------------------------------------------------------------ edits
+
+PREFERENCE = {'recolour': -6, 'clone': -2, 'shade': 0, 'inpaint': -3, 'mirror': 0, 'enlarge': 0}
+
+
+def choose_edit(img, pt, others, used):
+    best = None
+    for e in edits.candidates(img, pt[0], pt[1], others):
+        peak, mean = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
+        e['peak'], e['mean'] = peak, mean
+        if peak < 45 or mean < 9:
+            continue                      # a pixel hunt, not a difference
+        cost = e['cost'] + PREFERENCE[e['kind']] + 5 * used.get(e['kind'], 0)
+        cost -= min(mean, 30) * 0.25      # clearer is better, up to a point
+        if best is None or cost < best[0]:
+            best = (cost, e)
+    return best
+
+
+def edit_level(upper, pts):
+    lower = upper.copy()
+    used, log, total = {}, [], 0.0
+    for i, pt in enumerate(pts):
+        others = [p for j, p in enumerate(pts) if j != i]
+        # edits read the untouched photo so neighbouring spots never feed each other
+        b = choose_edit(upper, pt, others, used)
+        if b is None:
+            log.append(dict(point=i + 1, kind='none'))
+            total += 100
+            continue
+        cost, e = b
+        used[e['kind']] = used.get(e['kind'], 0) + 1
+        edited = edits.paste(upper, pt[0], pt[1], e['new'], e['weight'])
+        # copy only this spot's change into the lower photo
+        d = np.zeros(upper.shape[:2], np.float32)
+        yy, xx = np.mgrid[0:upper.shape[0], 0:upper.shape[1]]
+        inside = np.hypot(xx - pt[0], yy - pt[1]) < edits.OUTER
+        lower[inside] = edited[inside]
+        total += cost
+        log.append(dict(point=i + 1, kind=e['kind'], note=e['note'], cost=round(cost, 1),
+                        peak=round(e['peak']), mean=round(e['mean'])))
+    return lower, log, total
+
+
+# ------------------------------------------------------------ output
+
+def compose(upper, lower):
+    pair = np.zeros((480, 480, 3), np.uint8)
+    pair[:] = STRIP
+    pair[0:PHOTO_H] = np.clip(np.rint(upper), 0, 255).astype(np.uint8)
+    pair[LOWER_Y:LOWER_Y + PHOTO_H] = np.clip(np.rint(lower), 0, 255).astype(np.uint8)
+    return pair
+
+
+def save_jpeg(arr, path, quality=QUALITY):
+    Image.fromarray(arr).save(path, 'JPEG', quality=quality, optimize=True, subsampling=0)
+
+
+def thumbnail(upper):
+    """176x64 box: a band of the upper photo, centred, at the box's proportions."""
+    bw, bh = 176, 64
+    ch = int(round(PHOTO_W * bh / bw))
+    y0 = (PHOTO_H - ch) // 2
+    band = np.clip(np.rint(upper[y0:y0 + ch]), 0, 255).astype(np.uint8)
+    return cv2.resize(band, (bw, bh), interpolation=cv2.INTER_AREA)
+
+
+def assign(levels, sources, photos, plan_path):
+    """Pick a photo and crop per level, or reuse the recorded plan."""
+    if os.path.exists(plan_path):
+        return json.load(open(plan_path))
+    options = []
+    for n, pts in levels.items():
+        for s in sources:
+            for sc in best_crops(s['key'], photos[s['key']], pts)[:12]:
+                options.append((sc[0], n, s['key'], sc[1], sc[2], sc[3]))
+    options.sort(key=lambda t: (-t[0], t[1], t[2]))
+    plan, taken = {}, {}
+    by_key = {s['key']: s for s in sources}
+    for score, n, key, sw, x0, y0 in options:
+        if str(n) in plan:
+            continue
+        rect = crop_rect(photos[key].shape, sw, x0, y0)
+        prev = taken.get(key, [])
+        if len(prev) >= by_key[key]['slots'] or any(overlap(rect, r) > 0.25 for r in prev):
+            continue
+        taken.setdefault(key, []).append(rect)
+        plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, score=round(score, 1))
+    return plan
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--packages', required=True)
+    ap.add_argument('--out', default=os.path.join(HERE, '..', '..', 'assets'))
+    ap.add_argument('--report', default=os.path.join(HERE, '..', '..', 'build', 'photos'))
+    ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
+    ap.add_argument('--levels', default='')
+    args = ap.parse_args()
+
+    levels = load_levels(args.out)
+    sources = load_sources()
+    photos = {s['key']: load_photo(args.packages, s) for s in sources}
+    plan = assign(levels, sources, photos, args.plan)
+    if not os.path.exists(args.plan):
+        with open(args.plan, 'w') as f:
+            json.dump(plan, f, indent=1, sort_keys=True)
+
+    os.makedirs(os.path.join(args.out, 'photos'), exist_ok=True)
+    os.makedirs(os.path.join(args.out, 'thumbs'), exist_ok=True)
+    os.makedirs(args.report, exist_ok=True)
+    only = set(map(int, args.levels.split(','))) if args.levels else set(levels)
+    report = {}
+    for n in sorted(levels):
+        if n not in only:
+            continue
+        p = plan[str(n)]
+        upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
+        lower, log, total = edit_level(upper, levels[n])
+        save_jpeg(compose(upper, lower), os.path.join(args.out, 'photos', f'level{n:02d}.jpg'))
+        Image.fromarray(thumbnail(upper)).save(
+            os.path.join(args.out, 'thumbs', f'mini{n:02d}.jpg'), 'JPEG', quality=85, optimize=True)
+        report[n] = dict(plan=p, edits=log, cost=round(total, 1))
+        print(f'level {n:2d} {p["photo"]:26s} w{p["width"]:5d} cost {total:6.1f} ' +
+              ' '.join(e['kind'][:4] for e in log), flush=True)
+    with open(os.path.join(args.report, 'edits.json'), 'w') as f:
+        json.dump(report, f, indent=1, sort_keys=True)
+
+
+if __name__ == '__main__':
+    main()

@@ -7,7 +7,7 @@ exactly zero from OUTER px outwards, so nothing moves outside the tap circle.
 import cv2
 import numpy as np
 
-INNER = 10.0   # full strength inside this radius
+INNER = 9.0    # full strength inside this radius
 OUTER = 16.0   # no change from this radius outwards (tap circle is 18)
 HALF = 20      # half size of the working window
 
@@ -23,7 +23,7 @@ def radius_grid(h=HALF):
 
 
 R = radius_grid()
-RING = (R >= 12) & (R < 16.5)      # where the blend fades: must match the old photo
+RING = (R >= 11) & (R < 16.5)      # where the blend fades: must match the old photo
 CORE = R < 10
 
 
@@ -61,16 +61,35 @@ def paste(img, cx, cy, new_win, weight):
 
 
 def visibility(old_win, new_win, weight, valid):
-    d = np.abs(new_win - old_win) * weight[..., None]
-    d = cv2.blur(d.max(axis=2), (5, 5))
+    """How clearly the edit reads: the change is blurred before it is measured, so
+    swapping one patch of texture for a similar one scores low while adding,
+    removing or recolouring something scores high."""
+    d = (new_win - old_win) * weight[..., None]
+    d = np.abs(cv2.blur(d, (7, 7))).max(axis=2)
     d = np.where(valid, d, 0)
-    return float(d.max()), float(d[CORE & valid].mean()) if (CORE & valid).any() else 0.0
+    core = CORE & valid
+    return float(d.max()), float(d[core].mean()) if core.any() else 0.0
 
 
 def ring_cost(old_win, new_win, valid):
     """Mean colour mismatch where the blend fades in and out (seam visibility)."""
     m = RING & valid
-    return float(np.abs(new_win - old_win)[m].mean()) if m.any() else 99.0
+    if not m.any():
+        return 99.0
+    return float(np.abs(cv2.blur(new_win, (3, 3)) - cv2.blur(old_win, (3, 3))).mean(axis=2)[m].mean())
+
+
+def texture(win, valid):
+    """How busy the surround is: busy texture hides a seam that a plain one shows."""
+    m = RING & valid
+    if not m.any():
+        return 0.0
+    return float(np.abs(win - cv2.blur(win, (5, 5))).mean(axis=2)[m].mean())
+
+
+def seam(win, new, valid):
+    """Rim mismatch relative to what the surround's own texture can hide."""
+    return ring_cost(win, new, valid) / (3.0 + texture(win, valid))
 
 
 def lab(win):
@@ -112,12 +131,25 @@ def contained(mask):
 
 # ---------------------------------------------------------------- the edits
 
+def distinct_object(win, valid, tol):
+    """Mask of an object wholly inside the spot with a clear colour edge, or None.
+
+    Tracing again at a looser tolerance rejects soft gradients, halos and parts
+    of a larger object, which would show the spot's outline once recoloured."""
+    mask, c = object_mask(win, valid, tol)
+    loose, _ = object_mask(win, valid, tol * 1.8)
+    if mask is None or loose is None:
+        return None, c, 0.0, 0.0
+    area, inside = contained(mask)
+    _, loose_inside = contained(loose)
+    return mask, c, area, min(inside, loose_inside)
+
+
 def recolour(img, cx, cy, hue_shift, value_gain, tol=14.0):
     win, valid = window(img, cx, cy)
-    mask, c = object_mask(win, valid, tol)
+    mask, c, area, inside = distinct_object(win, valid, tol)
     if mask is None:
         return None
-    area, inside = contained(mask)
     chroma = float(np.hypot(c[1], c[2]))
     if area < 50 or area > 560 or inside < 0.95 or chroma < 18:
         return None
@@ -135,10 +167,9 @@ def recolour(img, cx, cy, hue_shift, value_gain, tol=14.0):
 
 def shade(img, cx, cy, gain, tol=12.0):
     win, valid = window(img, cx, cy)
-    mask, c = object_mask(win, valid, tol)
+    mask, c, area, inside = distinct_object(win, valid, tol)
     if mask is None:
         return None
-    area, inside = contained(mask)
     if area < 50 or area > 560 or inside < 0.95:
         return None
     new = np.clip(win * gain, 0, 255)
@@ -147,13 +178,14 @@ def shade(img, cx, cy, gain, tol=12.0):
                 cost=(1 - inside) * 100 + 4, note=f'brightness x{gain:.2f}')
 
 
-def clone(img, cx, cy, others, search=(26, 80)):
+def clone(img, cx, cy, others, search=(26, 80), max_seam=2.5):
     """Copy a nearby disk whose rim matches this one's, so the seam disappears."""
     win, valid = window(img, cx, cy)
     H, W = img.shape[:2]
     best = None
     rmin, rmax = search
     wr = disk_weight(R)
+    tex = 3.0 + texture(win, valid)
     for dy in range(-rmax, rmax + 1, 3):
         for dx in range(-rmax, rmax + 1, 3):
             d = np.hypot(dx, dy)
@@ -166,25 +198,27 @@ def clone(img, cx, cy, others, search=(26, 80)):
             if any(np.hypot(sx - ox, sy - oy) < 36 for ox, oy in others):
                 continue
             src, _ = window(img, sx, sy)
-            rc = ring_cost(win, src, valid)
+            rc = ring_cost(win, src, valid) / tex
             core = float(np.abs(luma(src) - luma(win))[CORE & valid].mean())
-            score = core - 2.2 * rc
+            score = min(core, 40.0) - 12.0 * rc
             if best is None or score > best[0]:
                 best = (score, rc, core, src, dx, dy)
     if best is None:
         return None
     score, rc, core, src, dx, dy = best
+    if rc > max_seam:
+        return None       # nothing nearby continues this spot's surround
     return dict(kind='clone', win=win, new=src, weight=wr, valid=valid,
-                cost=rc * 2.0, note=f'from {dx:+d},{dy:+d} rim {rc:.1f} core {core:.1f}')
+                cost=rc * 10, note=f'from {dx:+d},{dy:+d} seam {rc:.2f} core {core:.1f}')
 
 
 def mirror(img, cx, cy, axis):
     win, valid = window(img, cx, cy)
     new = win[:, ::-1] if axis == 'h' else win[::-1, :]
     new = new.copy()
-    rc = ring_cost(win, new, valid)
+    rc = seam(win, new, valid)
     return dict(kind='mirror', win=win, new=new, weight=disk_weight(R), valid=valid,
-                cost=rc * 2.2 + 3, note=f'axis {axis} rim {rc:.1f}')
+                cost=rc * 10 + 3, note=f'axis {axis} seam {rc:.2f}')
 
 
 def enlarge(img, cx, cy, factor=1.33):
@@ -197,9 +231,9 @@ def enlarge(img, cx, cy, factor=1.33):
     m = np.float32([[factor, 0, HALF * (1 - factor)], [0, factor, HALF * (1 - factor)]])
     new = cv2.warpAffine(win, m, (win.shape[1], win.shape[0]), flags=cv2.INTER_CUBIC,
                          borderMode=cv2.BORDER_REFLECT_101)
-    rc = ring_cost(win, new, valid)
+    rc = seam(win, new, valid)
     return dict(kind='enlarge', win=win, new=new, weight=disk_weight(R, 8, OUTER), valid=valid,
-                cost=rc * 2.2 + 2, note=f'x{factor} rim {rc:.1f}')
+                cost=rc * 10 + 2, note=f'x{factor} seam {rc:.2f}')
 
 
 def inpaint(img, cx, cy):
@@ -222,9 +256,9 @@ def inpaint(img, cx, cy):
                 cost=2, note=f'{int(obj.sum())} px')
 
 
-def candidates(img, cx, cy, others):
+def candidates(img, cx, cy, others, relaxed=False):
     out = []
-    for hs, vg in ((120, 0.65), (-110, 0.65), (150, 1.35), (180, 0.6)):
+    for hs, vg in ((50, 0.65), (-50, 0.65), (90, 1.35), (-90, 0.7)):
         e = recolour(img, cx, cy, hs, vg)
         if e:
             out.append(e)
@@ -232,9 +266,11 @@ def candidates(img, cx, cy, others):
         e = shade(img, cx, cy, g)
         if e:
             out.append(e)
-    out.append(clone(img, cx, cy, others))
-    out.append(mirror(img, cx, cy, 'h'))
-    out.append(mirror(img, cx, cy, 'v'))
+    out.append(clone(img, cx, cy, others, max_seam=4.0 if relaxed else 2.5))
+    for axis in 'hv':
+        m = mirror(img, cx, cy, axis)
+        if m['cost'] < (43 if relaxed else 28):
+            out.append(m)
     out.append(enlarge(img, cx, cy, 1.33))
     e = inpaint(img, cx, cy)
     if e:

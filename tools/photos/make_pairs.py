@@ -50,7 +50,7 @@ def load_sources():
     src = []
     for r in read_tsv(os.path.join(HERE, 'sources.tsv')):
         src.append(dict(key=r[0], package=r[1], path=r[2], author=r[3], license=r[4],
-                        page=r[5], slots=int(r[6])))
+                        page=r[5], slots=int(r[6]), remark=r[7] if len(r) > 7 else ''))
     return src
 
 
@@ -151,12 +151,14 @@ def take_crop(photo, sw, x0, y0):
 PREFERENCE = {'recolour': -6, 'clone': -2, 'shade': 0, 'inpaint': -3, 'mirror': 0, 'enlarge': 0}
 
 
-def choose_edit(img, pt, others, used):
+def choose_edit(img, pt, others, used, avoid=(), relaxed=False):
     best = None
-    for e in edits.candidates(img, pt[0], pt[1], others):
+    for e in edits.candidates(img, pt[0], pt[1], others, relaxed):
+        if e['kind'] in avoid or f"{e['kind']}:{e['note']}" in avoid:
+            continue
         peak, mean = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
         e['peak'], e['mean'] = peak, mean
-        if peak < 45 or mean < 9:
+        if peak < 30 or mean < 12:
             continue                      # a pixel hunt, not a difference
         cost = e['cost'] + PREFERENCE[e['kind']] + 5 * used.get(e['kind'], 0)
         cost -= min(mean, 30) * 0.25      # clearer is better, up to a point
@@ -165,16 +167,22 @@ def choose_edit(img, pt, others, used):
     return best
 
 
-def edit_level(upper, pts):
+def edit_level(upper, pts, avoid=None):
+    """Edit the five points; avoid maps a point number to edit kinds judged unnatural there."""
+    avoid = avoid or {}
     lower = upper.copy()
     used, log, total = {}, [], 0.0
     for i, pt in enumerate(pts):
         others = [p for j, p in enumerate(pts) if j != i]
         # edits read the untouched photo so neighbouring spots never feed each other
-        b = choose_edit(upper, pt, others, used)
+        b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()))
+        if b is None:
+            b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()), relaxed=True)
+            if b is not None:
+                b = (b[0] + 60, b[1])     # usable, but a level should rather avoid it
         if b is None:
             log.append(dict(point=i + 1, kind='none'))
-            total += 100
+            total += 400
             continue
         cost, e = b
         used[e['kind']] = used.get(e['kind'], 0) + 1
@@ -213,28 +221,88 @@ def thumbnail(upper):
     return cv2.resize(band, (bw, bh), interpolation=cv2.INTER_AREA)
 
 
-def assign(levels, sources, photos, plan_path):
-    """Pick a photo and crop per level, or reuse the recorded plan."""
-    if os.path.exists(plan_path):
-        return json.load(open(plan_path))
-    options = []
-    for n, pts in levels.items():
+def _evaluate(job):
+    n, key, sw, x0, y0 = job
+    upper = take_crop(_photos[key], sw, x0, y0)
+    _, log, total = edit_level(upper, _levels[n])
+    return total
+
+
+_photos, _levels = {}, {}
+
+
+def assign(levels, sources, photos, per_level=24):
+    """Pick a photo and crop per level by trying the edits on the likeliest crops.
+
+    Each level's best crop of every photo is ranked by detail under its points;
+    the top few are edited for real and the cheapest set of edits wins, with
+    each photo used at most its slot count and never for overlapping crops."""
+    import multiprocessing as mp
+    _photos.update(photos)
+    _levels.update(levels)
+    jobs = []
+    for n, pts in sorted(levels.items()):
+        ranked = []
         for s in sources:
-            for sc in best_crops(s['key'], photos[s['key']], pts)[:12]:
-                options.append((sc[0], n, s['key'], sc[1], sc[2], sc[3]))
-    options.sort(key=lambda t: (-t[0], t[1], t[2]))
+            crops = best_crops(s['key'], photos[s['key']], pts)
+            seen = []
+            for sc in crops:
+                rect = crop_rect(photos[s['key']].shape, *sc[1:])
+                if any(overlap(rect, r) > 0.25 for r in seen):
+                    continue
+                seen.append(rect)
+                ranked.append((sc[0], s['key']) + sc[1:])
+                if len(seen) == 2:
+                    break
+        ranked.sort(key=lambda t: (-t[0], t[1]))
+        jobs += [(n,) + r[1:] for r in ranked[:per_level]]
     plan, taken = {}, {}
     by_key = {s['key']: s for s in sources}
-    for score, n, key, sw, x0, y0 in options:
-        if str(n) in plan:
-            continue
-        rect = crop_rect(photos[key].shape, sw, x0, y0)
+
+    def free(key, rect):
         prev = taken.get(key, [])
-        if len(prev) >= by_key[key]['slots'] or any(overlap(rect, r) > 0.25 for r in prev):
-            continue
-        taken.setdefault(key, []).append(rect)
-        plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, score=round(score, 1))
-    return plan
+        return len(prev) < by_key[key]['slots'] and all(overlap(rect, r) <= 0.25 for r in prev)
+
+    with mp.Pool() as pool:
+        while True:
+            costs = pool.map(_evaluate, jobs, chunksize=1)
+            options = sorted(zip(costs, jobs), key=lambda t: (t[0], t[1]))
+            for cost, (n, key, sw, x0, y0) in options:
+                rect = crop_rect(photos[key].shape, sw, x0, y0)
+                if str(n) in plan or not free(key, rect):
+                    continue
+                taken.setdefault(key, []).append(rect)
+                plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(cost, 1))
+            missing = [n for n in sorted(levels) if str(n) not in plan]
+            if not missing:
+                return plan
+            # the levels left over try every photo that still has room
+            jobs = []
+            for n in missing:
+                for s in sources:
+                    k = 0
+                    for sc in best_crops(s['key'], photos[s['key']], levels[n])[:80]:
+                        if free(s['key'], crop_rect(photos[s['key']].shape, *sc[1:])):
+                            jobs.append((n, s['key']) + sc[1:])
+                            k += 1
+                            if k == 3:
+                                break
+            if not jobs:
+                sys.exit(f'no free photo left for levels {missing}')
+
+
+def write_credits(path, plan, sources):
+    """One row per level: where its photo comes from and under which licence."""
+    by_key = {s['key']: s for s in sources}
+    lines = ['# Photo credits, one row per level. The lower photograph of every pair is an edited copy.',
+             '# level\tsite\tauthor\tpage\tlicense\tpackage\tfile\tnote']
+    for n in sorted(plan, key=int):
+        s = by_key[plan[n]['photo']]
+        site = s['page'].split('/')[2]
+        note = '; '.join(x for x in ('lower photograph modified', s['remark']) if x)
+        lines.append('\t'.join([n, site, s['author'], s['page'], s['license'], s['package'], s['path'], note]))
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
 
 
 def main():
@@ -243,16 +311,18 @@ def main():
     ap.add_argument('--out', default=os.path.join(HERE, '..', '..', 'assets'))
     ap.add_argument('--report', default=os.path.join(HERE, '..', '..', 'build', 'photos'))
     ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
-    ap.add_argument('--levels', default='')
+    ap.add_argument('--levels', default='', help='only these levels, e.g. 3,7')
+    ap.add_argument('--replan', action='store_true', help='choose photos and crops afresh')
     args = ap.parse_args()
 
     levels = load_levels(args.out)
     sources = load_sources()
     photos = {s['key']: load_photo(args.packages, s) for s in sources}
-    plan = assign(levels, sources, photos, args.plan)
-    if not os.path.exists(args.plan):
+    if args.replan or not os.path.exists(args.plan):
+        plan = assign(levels, sources, photos)
         with open(args.plan, 'w') as f:
             json.dump(plan, f, indent=1, sort_keys=True)
+    plan = json.load(open(args.plan))
 
     os.makedirs(os.path.join(args.out, 'photos'), exist_ok=True)
     os.makedirs(os.path.join(args.out, 'thumbs'), exist_ok=True)
@@ -264,13 +334,15 @@ def main():
             continue
         p = plan[str(n)]
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
-        lower, log, total = edit_level(upper, levels[n])
+        lower, log, total = edit_level(upper, levels[n], p.get('avoid'))
         save_jpeg(compose(upper, lower), os.path.join(args.out, 'photos', f'level{n:02d}.jpg'))
         Image.fromarray(thumbnail(upper)).save(
             os.path.join(args.out, 'thumbs', f'mini{n:02d}.jpg'), 'JPEG', quality=85, optimize=True)
         report[n] = dict(plan=p, edits=log, cost=round(total, 1))
         print(f'level {n:2d} {p["photo"]:26s} w{p["width"]:5d} cost {total:6.1f} ' +
               ' '.join(e['kind'][:4] for e in log), flush=True)
+    if not args.levels:
+        write_credits(os.path.join(args.out, 'credits.tsv'), plan, sources)
     with open(os.path.join(args.report, 'edits.json'), 'w') as f:
         json.dump(report, f, indent=1, sort_keys=True)
 

@@ -33,10 +33,10 @@ constexpr int kLowerY = 244;
 constexpr int kScreenY0 = 8;    // the upper photo starts at screen row 8
 constexpr double kSpotR = 18.0; // tap circle radius
 
-// Thresholds on the 5x5 box-blurred per-pixel colour difference (max channel).
-// JPEG noise stays well under kNoise; an edit peaks far above kVisible.
+// Thresholds on the blurred colour difference (see BlurredDiff). JPEG noise measures
+// about 5; every edit peaks far above kVisible.
 constexpr double kVisible = 30.0;
-constexpr double kNoise = 14.0;
+constexpr double kNoise = 10.0;
 constexpr double kMargin = 4.0; // blur spill around a circle is not "outside"
 
 std::string Asset(const std::string& rel) { return std::string(SL_ASSETS_DIR) + "/" + rel; }
@@ -89,30 +89,31 @@ std::map<int, std::array<Spot, 5>> LevelSpots() {
   return out;
 }
 
-// Blurred difference between the upper and lower photo, per pixel of the upper photo.
+// Difference between the upper and lower photo per pixel of the upper photo: the signed
+// difference of each channel is box-blurred (5x5) before taking the largest magnitude, so
+// JPEG noise, which differs between the halves but averages out, stays low while a real
+// edit, which shifts colours one way over an area, stays high.
 std::vector<double> BlurredDiff(const SDL_Surface* s) {
   const int w = kPhotoW, h = kPhotoH;
-  std::vector<double> d(w * h), out(w * h);
+  std::vector<double> d(size_t(w) * h * 3), out(size_t(w) * h, 0.0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Uint8* a = Px(s, x, y);
       const Uint8* b = Px(s, x, y + kLowerY);
-      int m = 0;
-      for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(int(a[c]) - int(b[c])));
-      d[y * w + x] = m;
+      for (int c = 0; c < 3; ++c) d[(size_t(y) * w + x) * 3 + c] = double(b[c]) - double(a[c]);
     }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      double sum = 0;
+      double sum[3] = {0, 0, 0};
       int n = 0;
       for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
           int xx = x + dx, yy = y + dy;
           if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-          sum += d[yy * w + xx];
+          for (int c = 0; c < 3; ++c) sum[c] += d[(size_t(yy) * w + xx) * 3 + c];
           ++n;
         }
-      out[y * w + x] = sum / n;
+      for (int c = 0; c < 3; ++c) out[size_t(y) * w + x] = std::max(out[size_t(y) * w + x], std::abs(sum[c]) / n);
     }
   return out;
 }

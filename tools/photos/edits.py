@@ -258,7 +258,7 @@ def inpaint(img, cx, cy):
 
 def candidates(img, cx, cy, others, relaxed=False):
     out = []
-    for hs, vg in ((50, 0.65), (-50, 0.65), (90, 1.35), (-90, 0.7)):
+    for hs, vg in ((35, 0.62), (-35, 0.62), (35, 1.4), (-35, 1.4)):
         e = recolour(img, cx, cy, hs, vg)
         if e:
             out.append(e)

@@ -212,6 +212,26 @@ def save_jpeg(arr, path, quality=QUALITY):
     Image.fromarray(arr).save(path, 'JPEG', quality=quality, optimize=True, subsampling=0)
 
 
+# the content test's thresholds (tests/content/content_check_test.cpp)
+VISIBLE, NOISE, SPOT_R, MARGIN = 30.0, 10.0, 18.0, 4.0
+
+
+def check_pair(path, pts):
+    """Decode the saved pair and measure it the way the content test does:
+    (weakest spot peak, strongest change outside the circles)."""
+    a = np.asarray(Image.open(path).convert('RGB'), dtype=np.float32)
+    d = a[LOWER_Y:LOWER_Y + PHOTO_H] - a[:PHOTO_H]
+    d = np.abs(cv2.blur(d, (5, 5))).max(axis=2)   # signed blur: JPEG noise averages out
+    yy, xx = np.mgrid[0:PHOTO_H, 0:PHOTO_W]
+    near = np.zeros(d.shape, bool)
+    peaks = []
+    for (x, y) in pts:
+        r = np.hypot(xx - x, yy - y)
+        peaks.append(float(d[r <= SPOT_R].max()))
+        near |= r <= SPOT_R + MARGIN
+    return min(peaks), float(d[~near].max())
+
+
 def thumbnail(upper):
     """176x64 box: a band of the upper photo, centred, at the box's proportions."""
     bw, bh = 176, 64
@@ -263,14 +283,18 @@ def assign(levels, sources, photos, per_level=24):
         prev = taken.get(key, [])
         return len(prev) < by_key[key]['slots'] and all(overlap(rect, r) <= 0.25 for r in prev)
 
+    rounds = 0
     with mp.Pool() as pool:
         while True:
+            rounds += 1
             costs = pool.map(_evaluate, jobs, chunksize=1)
             options = sorted(zip(costs, jobs), key=lambda t: (t[0], t[1]))
             for cost, (n, key, sw, x0, y0) in options:
                 rect = crop_rect(photos[key].shape, sw, x0, y0)
                 if str(n) in plan or not free(key, rect):
                     continue
+                if cost >= 300 and rounds < 3:
+                    continue          # a point without a good edit: look further first
                 taken.setdefault(key, []).append(rect)
                 plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(cost, 1))
             missing = [n for n in sorted(levels) if str(n) not in plan]
@@ -285,7 +309,7 @@ def assign(levels, sources, photos, per_level=24):
                         if free(s['key'], crop_rect(photos[s['key']].shape, *sc[1:])):
                             jobs.append((n, s['key']) + sc[1:])
                             k += 1
-                            if k == 3:
+                            if k == 2 + rounds:
                                 break
             if not jobs:
                 sys.exit(f'no free photo left for levels {missing}')
@@ -335,12 +359,16 @@ def main():
         p = plan[str(n)]
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
         lower, log, total = edit_level(upper, levels[n], p.get('avoid'))
-        save_jpeg(compose(upper, lower), os.path.join(args.out, 'photos', f'level{n:02d}.jpg'))
+        out = os.path.join(args.out, 'photos', f'level{n:02d}.jpg')
+        save_jpeg(compose(upper, lower), out)
+        weakest, outside = check_pair(out, levels[n])
+        if weakest < VISIBLE or outside > NOISE:
+            print(f'level {n}: CHECK FAILED weakest spot {weakest:.1f}, outside {outside:.1f}')
         Image.fromarray(thumbnail(upper)).save(
             os.path.join(args.out, 'thumbs', f'mini{n:02d}.jpg'), 'JPEG', quality=85, optimize=True)
         report[n] = dict(plan=p, edits=log, cost=round(total, 1))
-        print(f'level {n:2d} {p["photo"]:26s} w{p["width"]:5d} cost {total:6.1f} ' +
-              ' '.join(e['kind'][:4] for e in log), flush=True)
+        print(f'level {n:2d} {p["photo"]:20s} cost {total:6.1f} weakest {weakest:5.1f} '
+              f'outside {outside:4.1f} ' + ' '.join(e['kind'][:4] for e in log), flush=True)
     if not args.levels:
         write_credits(os.path.join(args.out, 'credits.tsv'), plan, sources)
     with open(os.path.join(args.report, 'edits.json'), 'w') as f:

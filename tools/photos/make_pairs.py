@@ -329,6 +329,37 @@ def write_credits(path, plan, sources):
         f.write('\n'.join(lines) + '\n')
 
 
+def redo(levels, sources, photos, plan, ns):
+    """Give the listed levels another photo: the best free one other than their current."""
+    import multiprocessing as mp
+    _photos.update(photos)
+    _levels.update(levels)
+    by_key = {s['key']: s for s in sources}
+    for n in ns:
+        old = plan.pop(str(n))
+        taken = {}
+        for p in plan.values():
+            taken.setdefault(p['photo'], []).append(crop_rect(photos[p['photo']].shape, p['width'], p['x'], p['y']))
+        jobs = []
+        for s in sources:
+            if s['key'] == old['photo']:
+                continue
+            k = 0
+            for sc in best_crops(s['key'], photos[s['key']], levels[n])[:80]:
+                rect = crop_rect(photos[s['key']].shape, *sc[1:])
+                prev = taken.get(s['key'], [])
+                if len(prev) < by_key[s['key']]['slots'] and all(overlap(rect, r) <= 0.25 for r in prev):
+                    jobs.append((n, s['key']) + sc[1:])
+                    k += 1
+                    if k == 3:
+                        break
+        with mp.Pool() as pool:
+            costs = pool.map(_evaluate, jobs, chunksize=1)
+        cost, (_, key, sw, x0, y0) = min(zip(costs, jobs), key=lambda t: (t[0], t[1]))
+        plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(cost, 1))
+        print(f'level {n}: {old["photo"]} -> {key} (cost {cost:.1f})')
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--packages', required=True)
@@ -337,6 +368,7 @@ def main():
     ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
     ap.add_argument('--levels', default='', help='only these levels, e.g. 3,7')
     ap.add_argument('--replan', action='store_true', help='choose photos and crops afresh')
+    ap.add_argument('--redo', default='', help='give these levels another photo, e.g. 18,46')
     args = ap.parse_args()
 
     levels = load_levels(args.out)
@@ -347,6 +379,10 @@ def main():
         with open(args.plan, 'w') as f:
             json.dump(plan, f, indent=1, sort_keys=True)
     plan = json.load(open(args.plan))
+    if args.redo:
+        redo(levels, sources, photos, plan, [int(x) for x in args.redo.split(',')])
+        with open(args.plan, 'w') as f:
+            json.dump(plan, f, indent=1, sort_keys=True)
 
     os.makedirs(os.path.join(args.out, 'photos'), exist_ok=True)
     os.makedirs(os.path.join(args.out, 'thumbs'), exist_ok=True)

@@ -149,8 +149,9 @@ TEST_F(ContentTest, EveryDifferenceShowsInItsCircleAndNowhereElse) {
     ASSERT_EQ(s->w, 480);
     ASSERT_EQ(s->h, 480);
 
-    // the strip between the photos is a plain dark grey (row means: JPEG rings at its edges)
-    for (int y = kPhotoH; y < kLowerY; ++y) {
+    // the strip between the photos is a plain dark grey; its JPEG blocks are shared with
+    // photo rows, so only the middle rows are measured, and as row means
+    for (int y = kPhotoH + 2; y < kLowerY - 2; ++y) {
       double sum[3] = {0, 0, 0};
       for (int x = 0; x < s->w; ++x)
         for (int c = 0; c < 3; ++c) sum[c] += Px(s.get(), x, y)[c];

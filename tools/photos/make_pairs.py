@@ -24,7 +24,7 @@ PHOTO_W, PHOTO_H = 480, 236
 LOWER_Y = 244
 SCREEN_Y0 = 8           # the upper photo starts at screen row 8
 STRIP = (34, 34, 38)
-QUALITY = 88
+QUALITY = 87
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 

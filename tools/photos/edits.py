@@ -212,8 +212,21 @@ def clone(img, cx, cy, others, search=(26, 80), max_seam=2.5):
                 cost=rc * 10, note=f'from {dx:+d},{dy:+d} seam {rc:.2f} core {core:.1f}')
 
 
+def diagonal(win):
+    """True when the spot is dominated by lines at a slant: mirrored, they would cross."""
+    g = luma(win)
+    gx, gy = cv2.Sobel(g, cv2.CV_32F, 1, 0), cv2.Sobel(g, cv2.CV_32F, 0, 1)
+    w = disk_weight(R)
+    jxx, jyy, jxy = (gx * gx * w).sum(), (gy * gy * w).sum(), (gx * gy * w).sum()
+    coherence = np.hypot(jxx - jyy, 2 * jxy) / max(jxx + jyy, 1e-6)
+    angle = np.degrees(0.5 * np.arctan2(2 * jxy, jxx - jyy)) % 90.0
+    return coherence > 0.2 and 12.0 < angle < 78.0
+
+
 def mirror(img, cx, cy, axis):
     win, valid = window(img, cx, cy)
+    if diagonal(win):
+        return None
     new = win[:, ::-1] if axis == 'h' else win[::-1, :]
     new = new.copy()
     rc = seam(win, new, valid)
@@ -269,7 +282,7 @@ def candidates(img, cx, cy, others, relaxed=False):
     out.append(clone(img, cx, cy, others, max_seam=4.0 if relaxed else 2.5))
     for axis in 'hv':
         m = mirror(img, cx, cy, axis)
-        if m['cost'] < (43 if relaxed else 28):
+        if m and m['cost'] < (43 if relaxed else 28):
             out.append(m)
     out.append(enlarge(img, cx, cy, 1.33))
     e = inpaint(img, cx, cy)

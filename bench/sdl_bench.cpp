@@ -3,9 +3,8 @@
 //   frame      step + render of the play screen (a difference found, a miss shown), median and p99,
 //              then the same with the magnifier on
 //   memory     peak resident set size of the whole run
-//   window     with --window (a display needed): the window mode run for one frame, from the
-//              call to its return (so the first frame's wait plus closing the window), and its
-//              peak memory; measured first, in a fresh process
+//   window     with --window (a display needed): the window mode from main() to its first frame
+//              presented, and to the window closed again, and its peak memory
 // Usage: second-look-bench [--frames N] [--assets DIR] [--window]
 #include <SDL.h>
 #include <sys/resource.h>
@@ -63,10 +62,13 @@ int main(int argc, char** argv) {
         o.save_dir = save;
         o.scale = 1;
         o.quit_after_frames = 1;
+        double first = -1;
+        o.on_first_frame = [&] { first = ms_since(t0); };
         const int status = sl::run_window(o);
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
-        std::printf("window: launch, first frame, close  %.1f ms (status %d)\n", ms_since(t0), status);
+        std::printf("window: launch to first frame shown %.1f ms (status %d)\n", first, status);
+        std::printf("window: launch to closed again      %.1f ms\n", ms_since(t0));
         std::printf("window: peak memory                 %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
         std::filesystem::remove_all(save);
         return status;

@@ -23,6 +23,7 @@ struct AppOptions {
     // after this many drawn frames (0: never).
     std::filesystem::path dump_on_exit;
     std::uint64_t quit_after_frames = 0;
+    std::function<void()> on_first_frame;  // for the benchmark: called after the first frame is shown
 };
 
 inline constexpr const char* kUsage =

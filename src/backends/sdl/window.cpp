@@ -54,6 +54,7 @@ bool WindowApp::tick() {
 #ifdef __EMSCRIPTEN__
     if (frames == 0) sl_web_first_frame();
 #endif
+    if (frames == 0 && opts.on_first_frame) opts.on_first_frame();
     if (log.peek().size() > kLogKeep) log.take();
 
     ++frames;

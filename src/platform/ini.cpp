@@ -64,7 +64,13 @@ std::string IniDoc::text() const {
         for (const auto& [k, v] : s.keys) {
             out += k;
             out += '=';
+            // Quoted where reading would otherwise change it: surrounding quotes or blanks.
+            const bool quote = (v.size() >= 2 && v.front() == '"' && v.back() == '"') ||
+                               (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' ||
+                                               v.back() == '\t' || v.back() == '\r'));
+            if (quote) out += '"';
             out += v;
+            if (quote) out += '"';
             out += '\n';
         }
     }

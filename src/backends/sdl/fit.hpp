@@ -19,13 +19,16 @@ struct Fit {
     double logical_y(double py) const { return (py - oy) / scale; }
 };
 
-inline Fit fit_screen(int out_w, int out_h) {
+// `reserved_bottom` output pixels at the bottom are kept free (for the banner advertisement), so
+// that nothing of the game lies under it.
+inline Fit fit_screen(int out_w, int out_h, int reserved_bottom = 0) {
     Fit f;
     f.out_w = std::max(out_w, 1);
     f.out_h = std::max(out_h, 1);
-    f.scale = std::min(static_cast<double>(f.out_w) / kScreenW, static_cast<double>(f.out_h) / kScreenH);
+    const int room = std::max(f.out_h - std::clamp(reserved_bottom, 0, f.out_h / 2), 1);
+    f.scale = std::min(static_cast<double>(f.out_w) / kScreenW, static_cast<double>(room) / kScreenH);
     f.ox = (f.out_w - kScreenW * f.scale) / 2;
-    f.oy = (f.out_h - kScreenH * f.scale) / 2;
+    f.oy = (room - kScreenH * f.scale) / 2;
     return f;
 }
 

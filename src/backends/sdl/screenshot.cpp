@@ -79,7 +79,10 @@ SDL_Surface* render_offscreen(Game& g, std::string& error) {
     // The ads are placed in the device's pixels; the shot is 480 x 640 whatever the display.
     const int dw = g.pf.device.display_w();
     const double k = dw > 0 ? static_cast<double>(kScreenW) / dw : 1;
-    o.draw->draw(g, fit_screen(kScreenW, kScreenH), ad_overlay(house_ads_of(g), k));
+    const AdOverlay ads = ad_overlay(house_ads_of(g), k);
+    // As in the window: the game stands above a banner at the bottom.
+    const bool bottom = ads.banner && ads.by + ads.bh >= kScreenH - 1;
+    o.draw->draw(g, fit_screen(kScreenW, kScreenH, bottom ? static_cast<int>(kScreenH - ads.by) : 0), ads);
     SDL_RenderPresent(o.renderer);
     SDL_Surface* copy = SDL_DuplicateSurface(o.surface);
     if (!copy) error = std::string("out of memory: ") + SDL_GetError();

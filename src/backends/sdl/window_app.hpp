@@ -38,7 +38,7 @@ struct WindowApp {
           window(w),
           renderer(r),
           house([] { return static_cast<std::int64_t>(SDL_GetTicks64()); },
-                ads_config(content, fit().scale)) {}
+                ads_config(content, fit_whole().scale)) {}
 
     const AppOptions& opts;
     Content content;
@@ -77,10 +77,19 @@ struct WindowApp {
     int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
     DialogLayout dialog;
 
-    Fit fit() const {
+    // The screen fitted into the whole output.
+    Fit fit_whole() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         return fit_screen(w, h);
+    }
+    Fit fit() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        // While the banner is placed, the game stands above it instead of under it.
+        const HouseAds::Screen ads = house.screen();
+        const bool bottom = ads.banner && ads.banner_y + ads.banner_h >= h - 1;
+        return fit_screen(w, h, bottom ? h - ads.banner_y : 0);
     }
     // A window point (in window units) in output pixels.
     void to_output(double wx, double wy, double& px, double& py) const {

@@ -120,9 +120,11 @@ function(sl_web_app target)
   endforeach()
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${ARG_ASSET_DIR}@/assets" ${_excludes})
+  # The page's files are laid out after each link, so a change to them relinks too.
   file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${ARG_ASSET_DIR}/*")
+  file(GLOB_RECURSE _web CONFIGURE_DEPENDS "${SL_WEB_DIR}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${_assets} "${SL_WEB_DIR}/library.js" "${SL_WEB_LINK_RSP}")
+    ${_assets} ${_web} "${SL_WEB_LINK_RSP}")
 
   # The page, the service worker with its file lists, and the on-demand assets.
   add_custom_command(TARGET ${target} POST_BUILD

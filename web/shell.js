@@ -266,6 +266,7 @@
     slSyncSave: syncSave,
     slFetchAsset: fetchAsset,
     slAssetState: assetState,
+    slAssetStates: () => Object.fromEntries(assets),
     slQuit: quit,
     slVibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
   };

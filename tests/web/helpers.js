@@ -162,9 +162,10 @@ async function tapGame(page, x, y) {
   await page.touchscreen.tap(r.x + (x * r.width) / GAME_W, r.y + (y * r.height) / GAME_H);
 }
 
-// Opens the game and waits for the main menu with its Play button.
+// Opens the game (or, without a url, waits on the page as it is) until the main menu shows its
+// Play button.
 async function openToMenu(page, url) {
-  await page.goto(url);
+  if (url) await page.goto(url);
   return waitForDump(page, (d) => playButton(d), 'the main menu', 30000);
 }
 

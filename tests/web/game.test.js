@@ -29,90 +29,79 @@ async function assetsSettled(page) {
 }
 
 test('web build', { skip: missing || false }, async (t) => {
-  const server = await h.startServer(h.SITE);
+  const opts = { timeout: h.TIMEOUT };
   const browser = await h.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  t.after(() => browser.close());
+  const site = h.SITE;
 
   for (const phone of h.PHONES) {
-    await t.test(`${phone.name}: loads cleanly, fills the screen, Play reaches the play screen`, async () => {
-      const ctx = await h.phoneContext(browser, phone);
-      const page = await ctx.newPage();
-      const errors = h.watchErrors(page);
-      await h.openToMenu(page, server.url);
-      await page.waitForSelector('#loading', { state: 'hidden', timeout: 5000 });
+    await t.test(`${phone.name}: loads cleanly, fills the screen, Play reaches the play screen`, opts, () =>
+      h.session(browser, phone, site, async ({ page, server }) => {
+        const errors = h.watchErrors(page);
+        await h.openToMenu(page, server.url);
+        await page.waitForSelector('#loading', { state: 'hidden', timeout: 5000 });
 
-      const box = await page.locator('#canvas').boundingBox();
-      const vw = phone.viewport.width;
-      const vh = phone.viewport.height;
-      assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01, 'the canvas keeps 3:4');
-      assert.ok(Math.abs(box.width - vw) < 1 || Math.abs(box.height - vh) < 1, 'the canvas fills one side');
-      assert.ok(Math.abs(box.x + box.width / 2 - vw / 2) < 1, 'centred across');
-      assert.ok(Math.abs(box.y + box.height / 2 - vh / 2) < 1, 'centred down');
-      const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
-      assert.ok(scroll[0] <= scroll[1], 'the page does not scroll');
+        const box = await page.locator('#canvas').boundingBox();
+        const vw = phone.viewport.width;
+        const vh = phone.viewport.height;
+        assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01, 'the canvas keeps 3:4');
+        assert.ok(Math.abs(box.width - vw) < 1 || Math.abs(box.height - vh) < 1, 'the canvas fills one side');
+        assert.ok(Math.abs(box.x + box.width / 2 - vw / 2) < 1, 'centred across');
+        assert.ok(Math.abs(box.y + box.height / 2 - vh / 2) < 1, 'centred down');
+        const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
+        assert.ok(scroll[0] <= scroll[1], 'the page does not scroll');
 
-      await h.tapPlay(page);
-      assert.deepEqual(errors, [], 'no console errors');
-      await ctx.close();
-    });
+        await h.tapPlay(page);
+        assert.deepEqual(errors, [], 'no console errors');
+      }));
   }
 
   const phone = h.PHONES[1];
 
-  await t.test('progress survives a reload', async () => {
-    const ctx = await h.phoneContext(browser, phone);
-    const page = await ctx.newPage();
-    const fresh = await h.openToMenu(page, server.url);
-    const level = await h.tapPlay(page);
-    // Find one difference: the game saves at every find.
-    const spot = level.entities.find((e) => /^true\d+$/.test(e.kind));
-    assert.ok(spot, 'the play screen has a difference to find');
-    await h.tapGame(page, spot.x, spot.y);
-    await h.waitForDump(page, () => savedKeys(page).length > 0, 'a save');
-    await page.evaluate(() => window.slSaveSettled());
-    const keys = savedKeys(page);
-    const before = progress(await h.dump(page), keys);
-    assert.notDeepEqual(before, progress(fresh, keys), 'the find changed the saved state');
+  await t.test('progress survives a reload', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      const fresh = await h.openToMenu(page, server.url);
+      const level = await h.tapPlay(page);
+      // Find one difference: the game saves at every find.
+      const spot = level.entities.find((e) => /^true\d+$/.test(e.kind));
+      assert.ok(spot, 'the play screen has a difference to find');
+      await h.tapGame(page, spot.x, spot.y);
+      await h.waitForDump(page, () => savedKeys(page).length > 0, 'a save');
+      await page.evaluate(() => window.slSaveSettled());
+      const keys = savedKeys(page);
+      const before = progress(await h.dump(page), keys);
+      assert.notDeepEqual(before, progress(fresh, keys), 'the find changed the saved state');
 
-    await page.reload();
-    const after = await h.openToMenu(page);
-    assert.deepEqual(progress(after, keys), before);
-    await ctx.close();
-  });
+      await page.reload();
+      const after = await h.openToMenu(page);
+      assert.deepEqual(progress(after, keys), before);
+    }));
 
-  await t.test('the back button is the back key and stays in the game', async () => {
-    const ctx = await h.phoneContext(browser, phone);
-    const page = await ctx.newPage();
-    await h.openToMenu(page, server.url);
-    const level = await h.tapPlay(page);
-    await page.goBack();
-    const d = await h.waitForDump(page, (x) => x.room !== 'room_level' || x.dialog, 'the back key');
-    assert.ok(d.frame > level.frame, 'the same run of the game, not a reload');
-    assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
-    await ctx.close();
-  });
+  await t.test('the back button is the back key and stays in the game', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      const level = await h.tapPlay(page);
+      await page.goBack();
+      const d = await h.waitForDump(page, (x) => x.room !== 'room_level' || x.dialog, 'the back key');
+      assert.ok(d.frame > level.frame, 'the same run of the game, not a reload');
+      assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+    }));
 
-  await t.test('plays offline after the first visit', async () => {
-    const own = await h.startServer(h.SITE);
-    const ctx = await h.phoneContext(browser, phone);
-    const page = await ctx.newPage();
-    await h.openToMenu(page, own.url);
-    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await h.tapPlay(page);
-    await assetsSettled(page);
+  await t.test('plays offline after the first visit', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await h.tapPlay(page);
+      await assetsSettled(page);
 
-    await own.close(); // the network is gone
-    const errors = h.watchErrors(page);
-    await page.reload();
-    await h.openToMenu(page);
-    await h.tapPlay(page);
-    const states = await assetsSettled(page);
-    assert.ok(Object.values(states).every((s) => s === 2), `offline assets: ${JSON.stringify(states)}`);
-    assert.deepEqual(errors, []);
-    await ctx.close();
-  });
+      await server.close(); // the network is gone
+      const errors = h.watchErrors(page);
+      await page.reload();
+      await h.openToMenu(page);
+      await h.tapPlay(page);
+      const states = await assetsSettled(page);
+      assert.ok(Object.values(states).every((s) => s === 2), `offline assets: ${JSON.stringify(states)}`);
+      assert.deepEqual(errors, []);
+    }));
 });

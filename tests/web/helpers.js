@@ -68,8 +68,8 @@ const MIME = {
   '.ttf': 'font/ttf',
 };
 
-// Serves `root` on 127.0.0.1 at a free port. `requests` records every path asked for.
-function startServer(root) {
+// Serves `root` on 127.0.0.1 at `port` (default: a free one). `requests` records every path.
+function startServer(root, port = 0) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -88,13 +88,15 @@ function startServer(root) {
     });
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
         requests,
         close: () => new Promise((done) => {
+          if (!server.listening) return done();
           server.closeAllConnections();
           server.close(() => done());
         }),
@@ -176,7 +178,24 @@ async function tapPlay(page) {
   return waitForDump(page, (d) => d.room === 'room_level', 'the play screen');
 }
 
+// Runs fn({ page, ctx, server }) on a new phone context with `root` served, and closes both
+// whatever happens (a server left open would keep the test process alive).
+async function session(browser, phone, root, fn) {
+  const server = await startServer(root);
+  const ctx = await phoneContext(browser, phone);
+  try {
+    return await fn({ page: await ctx.newPage(), ctx, server });
+  } finally {
+    await ctx.close().catch(() => {});
+    await server.close();
+  }
+}
+
+// Per-test limit: a hung browser fails the test instead of the run.
+const TIMEOUT = 120000;
+
 module.exports = {
+  TIMEOUT, session,
   GAME_W, GAME_H, PHONES, REPO, SITE, browserMissing, dump, findChromium, launchBrowser,
   openToMenu, phoneContext, playButton, siteBuilt, startServer, tapGame, tapPlay, waitForDump,
   watchErrors,

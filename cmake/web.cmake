@@ -43,6 +43,32 @@ endforeach()
 set(JPEG_FOUND TRUE)
 set(PNG_FOUND TRUE)
 
+# Header-only libraries from the build machine's Debian packages (nlohmann-json3-dev). The
+# toolchain searches packages inside its sysroot only, and the system's own package file would
+# add -I/usr/include, whose C library headers clash with Emscripten's. So a small package file
+# in the build folder offers the same target with only that library's headers on its path.
+function(_sl_web_header_package pkg header_dir system_config_dir)
+  if(NOT EXISTS "${header_dir}" OR NOT EXISTS "${system_config_dir}/${pkg}ConfigVersion.cmake")
+    return()
+  endif()
+  get_filename_component(_leaf "${header_dir}" NAME)
+  set(_root "${CMAKE_BINARY_DIR}/web-headers/${pkg}")
+  file(MAKE_DIRECTORY "${_root}/include")
+  if(NOT EXISTS "${_root}/include/${_leaf}")
+    file(CREATE_LINK "${header_dir}" "${_root}/include/${_leaf}" SYMBOLIC)
+  endif()
+  file(WRITE "${_root}/${pkg}ConfigVersion.cmake"
+    "include(\"${system_config_dir}/${pkg}ConfigVersion.cmake\")\n")
+  file(WRITE "${_root}/${pkg}Config.cmake"
+    "if(NOT TARGET ${pkg}::${pkg})\n"
+    "  add_library(${pkg}::${pkg} INTERFACE IMPORTED)\n"
+    "  set_target_properties(${pkg}::${pkg} PROPERTIES\n"
+    "    INTERFACE_INCLUDE_DIRECTORIES \"${_root}/include\")\n"
+    "endif()\n")
+  set(${pkg}_DIR "${_root}" CACHE PATH "" FORCE)
+endfunction()
+_sl_web_header_package(nlohmann_json /usr/include/nlohmann /usr/share/cmake/nlohmann_json)
+
 set(SL_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}/../web")
 cmake_path(NORMAL_PATH SL_WEB_DIR)
 

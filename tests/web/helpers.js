@@ -70,6 +70,7 @@ const MIME = {
 
 // Serves `root` on 127.0.0.1 at `port` (default: a free one). `requests` records every path.
 function startServer(root, port = 0) {
+  root = path.resolve(root);
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');

@@ -31,8 +31,15 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// Only ever add to this version's cache while it exists: a worker that a newer one replaced may
+// still be finishing a request, and must not bring its deleted cache back.
+async function ownCache() {
+  return (await caches.has(CACHE)) ? caches.open(CACHE) : null;
+}
+
 async function warm() {
-  const cache = await caches.open(CACHE);
+  const cache = await ownCache();
+  if (!cache) return;
   for (const p of LAZY) {
     const url = toURL(p);
     if (await cache.match(url)) continue;
@@ -55,15 +62,17 @@ self.addEventListener('fetch', (event) => {
   const req = event.request;
   if (req.method !== 'GET' || !req.url.startsWith(scope.href)) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
     const url = new URL(req.url);
     url.search = '';
     url.hash = '';
     const key = req.mode === 'navigate' && url.href === scope.href ? toURL('index.html') : url.href;
-    const hit = await cache.match(key);
+    const hit = await caches.match(key, { cacheName: CACHE });
     if (hit) return hit;
     const r = await fetch(req);
-    if (r.ok && r.type === 'basic') cache.put(key, r.clone());
+    if (r.ok && r.type === 'basic') {
+      const cache = await ownCache();
+      if (cache) await cache.put(key, r.clone());
+    }
     return r;
   })());
 });

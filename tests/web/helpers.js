@@ -154,6 +154,19 @@ async function waitForDump(page, pred, what, timeout = 15000) {
   throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 600)}`);
 }
 
+// Polls fn(arg) in the page until it is truthy and returns that value. Unlike
+// page.waitForFunction, fn may be async: its promise is awaited, not taken as true.
+async function waitInPage(page, fn, arg, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await page.evaluate(fn, arg);
+    if (last) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
 // The menu's Play button: the entity showing spr_play_<language>.
 function playButton(d) {
   return (d.entities || []).find((e) => /^spr_play_[a-z]{2}$/.test(e.sprite || ''));
@@ -198,6 +211,6 @@ const TIMEOUT = 120000;
 module.exports = {
   TIMEOUT, session,
   GAME_W, GAME_H, PHONES, REPO, SITE, browserMissing, dump, findChromium, launchBrowser,
-  openToMenu, phoneContext, playButton, siteBuilt, startServer, tapGame, tapPlay, waitForDump,
+  openToMenu, phoneContext, waitInPage, playButton, siteBuilt, startServer, tapGame, tapPlay, waitForDump,
   watchErrors,
 };

@@ -70,10 +70,10 @@ test('page glue', { skip: missing || false }, async (t) => {
       await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
       await page.evaluate(() => Module.slFetchAsset('assets/photos/level01.jpg'));
       await page.evaluate(() => navigator.serviceWorker.controller.postMessage({ type: 'warm' }));
-      await page.waitForFunction(async () => {
+      await h.waitInPage(page, async () => {
         const keys = await caches.keys();
-        return keys.length === 1 && (await caches.open(keys[0]).then((c) => c.match('assets/photos/level02.jpg')));
-      }, null, { timeout: 15000, polling: 100 });
+        return keys.length === 1 && !!(await caches.match('assets/photos/level02.jpg'));
+      }, null, 'the other photos in the cache');
       const oldCaches = await page.evaluate(() => caches.keys());
 
       await server.close();
@@ -92,13 +92,16 @@ test('page glue', { skip: missing || false }, async (t) => {
       server = await h.startServer(dir, port);
       await page.reload();
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      await page.waitForFunction(async (old) => {
+      await h.waitInPage(page, async (old) => {
         const keys = await caches.keys();
         return keys.length === 1 && keys[0] !== old[0];
-      }, oldCaches, { timeout: 15000, polling: 100 });
+      }, oldCaches, 'the new cache in place of the old');
       await page.reload();
       await ready(page);
       assert.equal(await page.evaluate(() => window.stubVersion), 'two');
+      const after = await page.evaluate(() => caches.keys());
+      assert.equal(after.length, 1, `one cache left: ${after}`);
+      assert.notEqual(after[0], oldCaches[0]);
     } finally {
       await ctx.close().catch(() => {});
       if (server) await server.close();

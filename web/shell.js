@@ -9,6 +9,7 @@
 
 (function () {
   const SAVE_DIR = '/save';
+  const ASSET_DIR = '/assets';
   const ASSET_STATE = { missing: 0, loading: 1, ready: 2, failed: 3 };
 
   const canvas = document.getElementById('canvas');
@@ -247,7 +248,7 @@
 
   window.Module = {
     canvas,
-    arguments: ['--save-dir', SAVE_DIR],
+    arguments: ['--assets', ASSET_DIR, '--save-dir', SAVE_DIR],
     preRun: [mountSave],
     print: (text) => console.log(text),
     // The game's standard error holds warnings, not page errors.

@@ -52,6 +52,12 @@ test('web build', { skip: missing || false }, async (t) => {
         assert.ok(scroll[0] <= scroll[1], 'the page does not scroll');
 
         await h.tapPlay(page);
+        // The browser holds audio back until a gesture; the tap must have let it start.
+        const audio = await page.evaluate(() => {
+          const c = Module.SDL2 && Module.SDL2.audioContext;
+          return c ? c.state : 'no audio context';
+        });
+        assert.equal(audio, 'running');
         assert.deepEqual(errors, [], 'no console errors');
       }));
   }

@@ -97,11 +97,13 @@ endfunction()
 
 # sl_web_app(<target>
 #            [ASSET_DIR <dir>]          default: <source>/assets, mounted at /assets
-#            [ON_DEMAND <subdir>...]    default: photos; fetched by the game when needed
+#            [ON_DEMAND <item>...]      default: photos; fetched by the game when needed
 #            [SITE_DIR <dir>])          default: <build>/site, the folder to serve
 #
 # Makes <target> a web page: <SITE_DIR>/index.html with <target>.js, .wasm and .data beside it,
 # the shell's files, the on-demand assets under assets/, and a service worker listing them all.
+# An ON_DEMAND item is a folder of ASSET_DIR (all of it) or a file pattern relative to ASSET_DIR
+# such as "ui/*_zh.png" or "sounds/sound_background.ogg".
 function(sl_web_app target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ASSET_DIR;SITE_DIR" "ON_DEMAND")
   if(NOT ARG_ASSET_DIR)
@@ -140,9 +142,10 @@ function(sl_web_app target)
 
   # Preload every asset except the on-demand folders; list what the preload holds so a changed
   # asset relinks the target.
+  # (The packager matches each pattern against the whole path of every file and folder.)
   set(_excludes "")
-  foreach(_sub IN LISTS ARG_ON_DEMAND)
-    list(APPEND _excludes "SHELL:--exclude-file ${ARG_ASSET_DIR}/${_sub}")
+  foreach(_item IN LISTS ARG_ON_DEMAND)
+    list(APPEND _excludes "SHELL:--exclude-file ${ARG_ASSET_DIR}/${_item}")
   endforeach()
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${ARG_ASSET_DIR}@/assets" ${_excludes})

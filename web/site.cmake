@@ -30,16 +30,32 @@ endforeach()
 
 # On-demand assets keep their path under assets/: the game opens /assets/photos/x.jpg and the
 # page fetches assets/photos/x.jpg into exactly that place.
+# An item is a folder (everything in it) or a file pattern, both relative to ASSET_DIR.
 set(_lazy "")
-foreach(_sub IN LISTS ON_DEMAND)
-  file(GLOB_RECURSE _files RELATIVE "${ASSET_DIR}" "${ASSET_DIR}/${_sub}/*")
-  list(SORT _files)
-  foreach(_f IN LISTS _files)
-    get_filename_component(_d "${SITE_DIR}/assets/${_f}" DIRECTORY)
-    file(MAKE_DIRECTORY "${_d}")
-    file(COPY_FILE "${ASSET_DIR}/${_f}" "${SITE_DIR}/assets/${_f}" ONLY_IF_DIFFERENT)
-    list(APPEND _lazy "assets/${_f}")
-  endforeach()
+set(_files "")
+foreach(_item IN LISTS ON_DEMAND)
+  if(IS_DIRECTORY "${ASSET_DIR}/${_item}")
+    file(GLOB_RECURSE _found RELATIVE "${ASSET_DIR}" "${ASSET_DIR}/${_item}/*")
+  else()
+    file(GLOB_RECURSE _found RELATIVE "${ASSET_DIR}" "${ASSET_DIR}/${_item}")
+  endif()
+  list(APPEND _files ${_found})
+endforeach()
+list(REMOVE_DUPLICATES _files)
+list(SORT _files)
+foreach(_f IN LISTS _files)
+  get_filename_component(_d "${SITE_DIR}/assets/${_f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_d}")
+  file(COPY_FILE "${ASSET_DIR}/${_f}" "${SITE_DIR}/assets/${_f}" ONLY_IF_DIFFERENT)
+  list(APPEND _lazy "assets/${_f}")
+endforeach()
+
+# Files left from an earlier list (an asset moved to the preload, or deleted) go.
+file(GLOB_RECURSE _old RELATIVE "${SITE_DIR}" "${SITE_DIR}/assets/*")
+foreach(_f IN LISTS _old)
+  if(NOT _f IN_LIST _lazy)
+    file(REMOVE "${SITE_DIR}/${_f}")
+  endif()
 endforeach()
 
 # What the service worker fetches at install: the page and everything it needs to start.

@@ -52,6 +52,16 @@ test('site layout', { skip: cmakeMissing() || false }, async (t) => {
     }
   });
 
+  await t.test('on-demand items may be file patterns', () => {
+    const other = makeStubSite('one', undefined, 'photos/level02.jpg;ui/*_zh.png');
+    assert.deepEqual(swLists(fs.readFileSync(path.join(other, 'sw.js'), 'utf8')).lazy,
+      ['assets/photos/level02.jpg', 'assets/ui/play_zh.png']);
+    assert.ok(!fs.existsSync(path.join(other, 'assets', 'ui', 'button.png')));
+    makeStubSite('one', other, 'photos');
+    assert.ok(!fs.existsSync(path.join(other, 'assets', 'ui', 'play_zh.png')), 'a dropped item goes');
+    assert.ok(fs.existsSync(path.join(other, 'assets', 'photos', 'level01.jpg')));
+  });
+
   await t.test('the version follows the content', () => {
     const v1 = swLists(read('sw.js')).version;
     makeStubSite('one', site);

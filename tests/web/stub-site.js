@@ -35,22 +35,31 @@ const STUB_JS = `
 })();
 `;
 
+// Every folder made here goes when the test process ends.
+const made = new Set();
+process.on('exit', () => {
+  for (const d of made) fs.rmSync(d, { recursive: true, force: true });
+});
+
 // Writes a site into a new temporary folder and returns its path. `version` changes the
 // stand-in's text, as a new build would.
-function makeStubSite(version = 'one', dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sl-site-'))) {
+function makeStubSite(version = 'one', dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sl-site-')),
+  onDemand = 'photos') {
   const assets = path.join(dir, '..', path.basename(dir) + '-assets');
+  made.add(dir).add(assets);
   fs.mkdirSync(path.join(assets, 'photos'), { recursive: true });
   fs.mkdirSync(path.join(assets, 'ui'), { recursive: true });
   fs.writeFileSync(path.join(assets, 'photos', 'level01.jpg'), 'photo one');
   fs.writeFileSync(path.join(assets, 'photos', 'level02.jpg'), 'photo two');
   fs.writeFileSync(path.join(assets, 'ui', 'button.png'), 'preloaded, not copied');
+  fs.writeFileSync(path.join(assets, 'ui', 'play_zh.png'), 'one language');
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, GAME + '.js'), STUB_JS.replace('@VERSION@', version));
   fs.writeFileSync(path.join(dir, GAME + '.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
   fs.writeFileSync(path.join(dir, GAME + '.data'), 'preloaded ' + version);
   execFileSync('cmake', [
     `-DWEB_DIR=${path.join(REPO, 'web')}`, `-DSITE_DIR=${dir}`, `-DGAME=${GAME}`,
-    `-DASSET_DIR=${assets}`, '-DON_DEMAND=photos', '-P', path.join(REPO, 'web', 'site.cmake'),
+    `-DASSET_DIR=${assets}`, `-DON_DEMAND=${onDemand}`, '-P', path.join(REPO, 'web', 'site.cmake'),
   ], { stdio: 'pipe' });
   return dir;
 }

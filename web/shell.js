@@ -45,7 +45,10 @@
 
   // --- Saved progress: /save is an IndexedDB-backed folder -------------------------------------
 
-  const save = { busy: false, again: false, waiters: [] };
+  // `loaded` stays false if the saved files could not be read: writing then would replace the
+  // player's progress in IndexedDB with a fresh game, so that session plays without saving.
+  const save = { loaded: false, busy: false, again: false, waiters: [] };
+  const SAVE_LOAD_LIMIT_MS = 8000;
 
   function mountSave() {
     const FS = Module.FS;
@@ -53,9 +56,21 @@
     FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
     // main() must see the saved files, so it waits for them to be read back.
     Module.addRunDependency('sl-save');
-    FS.syncfs(true, (err) => {
-      if (err) console.warn('second-look: could not read saved progress', err);
+    let waiting = true;
+    const go = () => {
+      if (!waiting) return;
+      waiting = false;
       Module.removeRunDependency('sl-save');
+    };
+    const limit = setTimeout(() => {
+      console.warn('second-look: saved progress is taking too long to read; playing without saving');
+      go();
+    }, SAVE_LOAD_LIMIT_MS);
+    FS.syncfs(true, (err) => {
+      clearTimeout(limit);
+      if (err) console.warn('second-look: could not read saved progress', err);
+      else if (waiting) save.loaded = true;
+      go();
     });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   }
@@ -64,7 +79,7 @@
   // renamed, so what reaches IndexedDB is always a whole file). Syncs never overlap: a request
   // during a sync runs once more after it.
   function syncSave() {
-    if (!Module.FS) return;
+    if (!Module.FS || !save.loaded) return;
     if (save.busy) { save.again = true; return; }
     save.busy = true;
     Module.FS.syncfs(false, (err) => {

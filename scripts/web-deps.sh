@@ -81,7 +81,12 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
 
 build_one() { # name source-dir cmake-args...
     local name=$1 dir=$2; shift 2
-    if [[ -f "$STAMPS/$name" ]]; then log "$name: already built"; return; fi
+    # The stamp holds the options it was built with: changing them here rebuilds that library.
+    local want="$*"
+    if [[ -f "$STAMPS/$name" && "$(sed -n 2p "$STAMPS/$name")" == "$want" ]]; then
+        log "$name: already built"
+        return
+    fi
     local t0=$(date +%s)
     log "$name: configure"
     rm -rf "$BLD/$name"
@@ -92,8 +97,8 @@ build_one() { # name source-dir cmake-args...
         { tail -40 "$BLD/$name.build.log" >&2; exit 1; }
     cmake --install "$BLD/$name" >"$BLD/$name.install.log" 2>&1 ||
         { tail -40 "$BLD/$name.install.log" >&2; exit 1; }
-    echo "$(($(date +%s) - t0))s" >"$STAMPS/$name"
-    log "$name: done in $(cat "$STAMPS/$name")"
+    printf '%ss\n%s\n' "$(($(date +%s) - t0))" "$want" >"$STAMPS/$name"
+    log "$name: done in $(head -1 "$STAMPS/$name")"
 }
 
 fetch_sources

@@ -72,6 +72,14 @@ _sl_web_header_package(nlohmann_json /usr/include/nlohmann /usr/share/cmake/nloh
 set(SL_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}/../web")
 cmake_path(NORMAL_PATH SL_WEB_DIR)
 
+# The page's functions for the backend: web/include/sl_web.h and the JS library behind it.
+# target_link_libraries(<backend> PUBLIC sl_web) on the web build.
+if(NOT TARGET sl_web)
+  add_library(sl_web INTERFACE)
+  target_include_directories(sl_web INTERFACE "${SL_WEB_DIR}/include")
+  target_link_options(sl_web INTERFACE "SHELL:--js-library ${SL_WEB_DIR}/library.js")
+endif()
+
 # SDL2_mixer's audio code calls two JS library functions that nothing else pulls in. The
 # setting's value holds '$' characters, which CMake mangles on a command line, so it goes
 # through a response file.
@@ -127,6 +135,7 @@ function(sl_web_app target)
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${ARG_SITE_DIR}")
 
+  target_link_libraries(${target} PRIVATE sl_web)
   target_link_options(${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
@@ -135,7 +144,6 @@ function(sl_web_app target)
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']"
     "SHELL:-s EXPORTED_FUNCTIONS=['_main']"
     "-lidbfs.js"
-    "SHELL:--js-library ${SL_WEB_DIR}/library.js"
     "@${SL_WEB_LINK_RSP}"
     "$<$<CONFIG:Release,MinSizeRel>:-Oz>"
     "$<$<CONFIG:Release,MinSizeRel>:SHELL:-s ASSERTIONS=0>")

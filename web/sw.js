@@ -16,8 +16,9 @@ const toURL = (path) => new URL(path, scope).href;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // 'reload' skips the HTTP cache, so a new version never stores an old file.
-    await cache.addAll(CORE.map((p) => new Request(toURL(p), { cache: 'reload' })));
+    // 'no-cache' revalidates with the server, so a new version never stores an old file, while
+    // the files the page itself has just downloaded cost a 304 rather than a second download.
+    await cache.addAll(CORE.map((p) => new Request(toURL(p), { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
@@ -44,7 +45,7 @@ async function warm() {
     const url = toURL(p);
     if (await cache.match(url)) continue;
     try {
-      const r = await fetch(url, { cache: 'reload' });
+      const r = await fetch(url, { cache: 'no-cache' });
       if (r.ok) await cache.put(url, r);
     } catch (e) {
       return; // offline again; the next visit carries on

@@ -68,10 +68,13 @@ const MIME = {
   '.ttf': 'font/ttf',
 };
 
-// Serves `root` on 127.0.0.1 at `port` (default: a free one). `requests` records every path.
+// Serves `root` on 127.0.0.1 at `port` (default: a free one), like a plain static host: with
+// validators, so a revalidation costs a 304 and no body. `requests` records every path asked
+// for, and `sent` every file whose body went out ({path, bytes}).
 function startServer(root, port = 0) {
   root = path.resolve(root);
   const requests = [];
+  const sent = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let rel = decodeURIComponent(url.pathname);
@@ -83,10 +86,20 @@ function startServer(root, port = 0) {
       res.end('not found');
       return;
     }
-    res.writeHead(200, {
+    const st = fs.statSync(file);
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+    const headers = {
       'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-    });
+      ETag: etag,
+    };
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    res.writeHead(200, headers);
+    sent.push({ path: rel, bytes: st.size });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve, reject) => {
@@ -96,6 +109,7 @@ function startServer(root, port = 0) {
       resolve({
         url: `http://127.0.0.1:${port}/`,
         requests,
+        sent,
         close: () => new Promise((done) => {
           if (!server.listening) return done();
           server.closeAllConnections();

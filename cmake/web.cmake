@@ -2,10 +2,9 @@
 # the find_package() calls for SDL2 and its libraries:
 #
 #   if(EMSCRIPTEN)
-#     include(cmake/web.cmake)
+#     include(cmake/web.cmake)                    # finds the wasm SDL2 stack, see below
 #   endif()
-#   find_package(SDL2 REQUIRED CONFIG) ...        # finds the wasm builds from scripts/web-deps.sh
-#   ...
+#   ...                                          # find_package(SDL2 ...) anywhere, unchanged
 #   if(EMSCRIPTEN)
 #     sl_web_app(second-look)                      # link flags, the page, preloaded assets
 #   endif()
@@ -88,7 +87,7 @@ file(WRITE "${SL_WEB_LINK_RSP}"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
 
 # The wasm packages export SDL2::SDL2-static and friends. Give the game the plain names it uses
-# on the desktop, so its target_link_libraries() need no #ifdef. Call after find_package().
+# on the desktop, so its target_link_libraries() need no #ifdef.
 function(sl_web_sdl_aliases)
   foreach(_pair "SDL2::SDL2;SDL2::SDL2-static" "SDL2::SDL2main;SDL2::SDL2main"
                 "SDL2_image::SDL2_image;SDL2_image::SDL2_image-static"
@@ -102,6 +101,16 @@ function(sl_web_sdl_aliases)
     endif()
   endforeach()
 endfunction()
+
+# Find the stack here, with global targets, and add the plain names: a find_package() of the
+# same packages later, in any folder (src/backends/sdl), then sees them and adds nothing.
+set(_sl_global "${CMAKE_FIND_PACKAGE_TARGETS_GLOBAL}")
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+foreach(_sl_pkg SDL2 SDL2_image SDL2_mixer SDL2_ttf)
+  find_package(${_sl_pkg} REQUIRED CONFIG)
+endforeach()
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL "${_sl_global}")
+sl_web_sdl_aliases()
 
 # sl_web_app(<target>
 #            [ASSET_DIR <dir>]          default: <source>/assets, mounted at /assets

@@ -220,10 +220,18 @@
     if (navigator.userActivation && navigator.userActivation.isActive) arm();
   });
 
-  // The game's own "quit" leaves the page the way the back button would.
+  // The game's own "quit" leaves the page the way the back button would. Where there is no page
+  // to go back to (the game opened in a new tab), a panel offers to play again.
   function quit() {
+    const steps = history.state && history.state.sl === 'game' ? -2 : -1;
     armed = false;
-    history.go(history.state && history.state.sl === 'game' ? -2 : -1);
+    history.go(steps);
+    setTimeout(() => {
+      if (document.visibilityState !== 'visible') return;
+      document.getElementById('failure-title').textContent = 'Thanks for playing Second Look.';
+      document.getElementById('failure-button').textContent = 'Play again';
+      fail('');
+    }, 600);
   }
 
   // --- Gestures the page must not act on ------------------------------------------------------

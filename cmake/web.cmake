@@ -18,7 +18,14 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/web.cmake is for the Emscripten toolchain (emcmake cmake ...)")
 endif()
 
-set(SL_WEB_DEPS_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix"
+# scripts/web-deps.sh's cache: build/web-deps in this checkout, or $WEB_DEPS_DIR when set (one
+# cache shared by several checkouts).
+if(DEFINED ENV{WEB_DEPS_DIR})
+  set(_sl_deps "$ENV{WEB_DEPS_DIR}/prefix")
+else()
+  set(_sl_deps "${CMAKE_SOURCE_DIR}/build/web-deps/prefix")
+endif()
+set(SL_WEB_DEPS_PREFIX "${_sl_deps}"
     CACHE PATH "Prefix holding SDL2 and its libraries built for wasm (scripts/web-deps.sh)")
 if(NOT EXISTS "${SL_WEB_DEPS_PREFIX}/lib/cmake/SDL2/SDL2Config.cmake")
   message(FATAL_ERROR

@@ -19,6 +19,28 @@ function savedKeys(page) {
   return [...new Set((page._slLog || []).filter((e) => e.what === 'save').flatMap((e) => e.keys || []))];
 }
 
+// The paths the save folder's IndexedDB database holds (IDBFS keeps one entry per path).
+function idbfsPaths(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.open('/save');
+    req.onerror = () => resolve([]);
+    req.onsuccess = () => {
+      const db = req.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      all.onsuccess = () => {
+        db.close();
+        resolve(all.result.map(String));
+      };
+      all.onerror = () => resolve([]);
+    };
+  }));
+}
+
 async function assetsSettled(page) {
   await page.waitForFunction(() => {
     const s = Module.slAssetStates ? Module.slAssetStates() : {};
@@ -74,6 +96,9 @@ test('web build', { skip: missing || false }, async (t) => {
       await h.tapGame(page, spot.x, spot.y);
       await h.waitForDump(page, () => savedKeys(page).length > 0, 'a save');
       await page.evaluate(() => window.slSaveSettled());
+      const stored = await idbfsPaths(page);
+      assert.ok(stored.some((p) => p !== '/save'),
+        `nothing of /save reached IndexedDB (${JSON.stringify(stored)}): is sl_web_sync_save() called after each save?`);
       const keys = savedKeys(page);
       const before = progress(await h.dump(page), keys);
       assert.notDeepEqual(before, progress(fresh, keys), 'the find changed the saved state');

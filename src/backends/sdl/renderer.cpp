@@ -1,0 +1,184 @@
+#include "backends/sdl/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/draw_util.hpp"
+#include "game/game.hpp"
+
+namespace sl {
+
+using draw::channel;
+using draw::kPlaceholder;
+using draw::modulate;
+using draw::to_byte;
+
+int font_size(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        int size;
+    };
+    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
+                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
+                                       {"fnt_small", 14}};
+    for (const Entry& e : kSizes) {
+        if (e.name == name) return e.size;
+    }
+    return 22;
+}
+
+Renderer::Renderer(SDL_Renderer* r, std::filesystem::path assets) : r_(r), assets_(std::move(assets)) {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    for (auto& [k, i] : images_) {
+        if (i.tex) SDL_DestroyTexture(i.tex);
+    }
+    for (auto& [k, t] : texts_) {
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    }
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+}
+
+int Renderer::images_loaded() const {
+    int n = 0;
+    for (const auto& [k, i] : images_) n += i.tex != nullptr;
+    return n;
+}
+
+void Renderer::set_colour(Colour c, std::uint8_t alpha) {
+    // Opaque fills skip blending, which costs the software renderer a lot.
+    SDL_SetRenderDrawBlendMode(r_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, channel(c, 16), channel(c, 8), channel(c, 0), alpha);
+}
+
+void Renderer::clip(double x, double y, double w, double h) {
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    const SDL_Rect c{x0, y0, static_cast<int>(std::lround(x + w)) - x0,
+                     static_cast<int>(std::lround(y + h)) - y0};
+    SDL_RenderSetClipRect(r_, &c);
+    clip_x0_ = c.x;
+    clip_y0_ = c.y;
+    clip_x1_ = c.x + c.w;
+    clip_y1_ = c.y + c.h;
+}
+
+void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
+    ++frame_;
+    clip(0, 0, fit.out_w, fit.out_h);
+    set_colour(0x000000, 255);
+    SDL_RenderClear(r_);
+    const Colour bg = g.screen().clear;
+    set_colour(bg, 255);
+    const SDL_FRect screen{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
+                           static_cast<float>(kScreenW * fit.scale),
+                           static_cast<float>(kScreenH * fit.scale)};
+    SDL_RenderFillRectF(r_, &screen);
+
+    const DrawList& list = g.render();
+    auto through = [&](const View& v) {
+        if (v.region.w <= 0 || v.region.h <= 0 || v.port.w <= 0 || v.port.h <= 0) return;
+        Xform t;
+        const double sx = v.port.w / v.region.w, sy = v.port.h / v.region.h;
+        t.kx = sx * fit.scale;
+        t.ky = sy * fit.scale;
+        t.ax = fit.ox + (v.port.x - v.region.x * sx) * fit.scale;
+        t.ay = fit.oy + (v.port.y - v.region.y * sy) * fit.scale;
+        clip(fit.out_x(v.port.x), fit.out_y(v.port.y), v.port.w * fit.scale, v.port.h * fit.scale);
+        draw_cmds(g, list.world, t);
+    };
+    through(g.views.main());
+    if (g.views.enabled) {
+        for (size_t i = 1; i < g.views.v.size(); ++i) {
+            if (g.views.v[i].visible) through(g.views.v[i]);
+        }
+    }
+    clip(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
+    draw_cmds(g, list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+    if (g.dialog()) draw_dialog(g, fit);
+    clip(0, 0, fit.out_w, fit.out_h);
+    draw_ads(g, fit, ads);
+    evict();
+}
+
+void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {
+    for (const DrawCmd& c : cmds) {
+        switch (c.type) {
+            case DrawCmd::Type::Image:
+                draw_image(g, c, t);
+                break;
+            case DrawCmd::Type::Rect:
+                draw_rect(c, t);
+                break;
+            case DrawCmd::Type::Text:
+                draw_text(c, t);
+                break;
+        }
+    }
+}
+
+void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
+    if (c.sprite < 0 || static_cast<size_t>(c.sprite) >= g.sprites().size() || c.alpha <= 0) return;
+    const Sprite& s = g.sprites().at(c.sprite);
+    const SDL_FRect dst{static_cast<float>(t.x(c.x - s.ox * c.scale)),
+                        static_cast<float>(t.y(c.y - s.oy * c.scale)),
+                        static_cast<float>(s.w * c.scale * t.kx), static_cast<float>(s.h * c.scale * t.ky)};
+    // Nothing to draw outside the clip; an image partly outside it is copied only in part, so a
+    // magnified view does not scale the whole of a full-screen picture.
+    const double x0 = std::max<double>(dst.x, clip_x0_), x1 = std::min<double>(dst.x + dst.w, clip_x1_);
+    const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const Image* img = image(g, c.sprite);
+    if (!img) {
+        const Colour p = modulate(kPlaceholder, c.tint);
+        set_colour(p, to_byte(c.alpha));
+        SDL_RenderFillRectF(r_, &dst);
+        return;
+    }
+    const Uint8 alpha = to_byte(c.alpha);
+    SDL_SetTextureColorMod(img->tex, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0));
+    SDL_SetTextureAlphaMod(img->tex, alpha);
+    SDL_SetTextureBlendMode(img->tex, img->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (x0 > dst.x || y0 > dst.y || x1 < dst.x + dst.w || y1 < dst.y + dst.h) {
+        // The source pixels that cover the visible part, widened to whole pixels.
+        const double kx = img->w / static_cast<double>(dst.w), ky = img->h / static_cast<double>(dst.h);
+        const int sx0 = std::max(0, static_cast<int>(std::floor((x0 - dst.x) * kx)));
+        const int sy0 = std::max(0, static_cast<int>(std::floor((y0 - dst.y) * ky)));
+        const int sx1 = std::min(img->w, static_cast<int>(std::ceil((x1 - dst.x) * kx)));
+        const int sy1 = std::min(img->h, static_cast<int>(std::ceil((y1 - dst.y) * ky)));
+        if (sx0 >= sx1 || sy0 >= sy1) return;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        const SDL_FRect part{static_cast<float>(dst.x + sx0 / kx), static_cast<float>(dst.y + sy0 / ky),
+                             static_cast<float>(src.w / kx), static_cast<float>(src.h / ky)};
+        SDL_RenderCopyF(r_, img->tex, &src, &part);
+        return;
+    }
+    SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
+}
+
+void Renderer::draw_rect(const DrawCmd& c, const Xform& t) {
+    const SDL_FRect dst{static_cast<float>(t.x(c.x)), static_cast<float>(t.y(c.y)),
+                        static_cast<float>(c.w * t.kx), static_cast<float>(c.h * t.ky)};
+    set_colour(c.tint, to_byte(c.alpha));
+    SDL_RenderFillRectF(r_, &dst);
+}
+
+void Renderer::draw_text(const DrawCmd& c, const Xform& t) {
+    const int px = static_cast<int>(std::lround(font_size(c.font) * t.ky));
+    const Text* tx = text(c.font, px, c.text);
+    if (!tx) return;
+    double x = t.x(c.x);
+    if (c.align == Align::Center) x -= tx->w / 2.0;
+    if (c.align == Align::Right) x -= tx->w;
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(t.y(c.y))), tx->w,
+                       tx->h};
+    SDL_SetTextureColorMod(tx->tex, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0));
+    SDL_SetTextureAlphaMod(tx->tex, to_byte(c.alpha));
+    SDL_RenderCopy(r_, tx->tex, nullptr, &dst);
+}
+
+}  // namespace sl

@@ -1,0 +1,157 @@
+// The renderer's resources: images, fonts and rendered texts, loaded by logical name when first
+// drawn and let go when unused for a while.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "backends/sdl/renderer.hpp"
+#include "game/game.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <sl_web.h>
+#endif
+
+namespace sl {
+namespace {
+
+constexpr std::uint64_t kImageKeep = 300;  // frames an unused image or font size stays loaded
+constexpr std::uint64_t kTextKeep = 120;   // frames an unused text stays rendered
+
+}  // namespace
+
+// True when the surface has no transparent pixel (photos, and backgrounds saved with alpha).
+bool all_opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+const Renderer::Image* Renderer::image(Game& g, int sprite) {
+    const Sprite& s = g.sprites().at(sprite);
+    Image& img = images_[sprite];
+    img.used = frame_;
+    if (img.tex) return &img;
+    if (img.failed) return nullptr;
+    const std::filesystem::path file = assets_ / s.file;
+#ifdef __EMSCRIPTEN__
+    // The page fetches the photos when first asked; the placeholder stands in until they land.
+    if (!s.file.empty()) {
+        const int state = sl_web_asset_state(file.string().c_str());
+        if (state != SL_WEB_ASSET_READY) {
+            if (state != SL_WEB_ASSET_LOADING) sl_web_fetch_asset(file.string().c_str());
+            return nullptr;
+        }
+    }
+#endif
+    SDL_Surface* surf = s.file.empty() ? nullptr : IMG_Load(file.string().c_str());
+    if (surf) {
+        // In the renderers' native 32-bit layout, which their fast blitters expect.
+        img.opaque = all_opaque(surf);
+        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(
+                surf, img.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surf);
+            surf = native;
+        }
+        img.tex = SDL_CreateTextureFromSurface(r_, surf);
+        img.w = surf->w;
+        img.h = surf->h;
+        SDL_FreeSurface(surf);
+    }
+    if (!img.tex) {
+        img.failed = true;
+        std::cerr << "second-look: cannot load image " << file.string() << " (" << s.name
+                  << "): " << SDL_GetError() << "; drawing a placeholder\n";
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(img.tex, SDL_BLENDMODE_BLEND);
+    return &img;
+}
+
+TTF_Font* Renderer::font(std::string_view, int px) {
+    px = std::clamp(px, 4, 400);
+    if (auto it = fonts_.find(px); it != fonts_.end()) {
+        it->second.used = frame_;
+        return it->second.font;
+    }
+    if (font_failed_) return nullptr;
+    const std::filesystem::path file = assets_ / "fonts" / "game.otf";
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
+    if (!f) {
+        font_failed_ = true;
+        std::cerr << "second-look: cannot open the font " << file.string() << ": " << TTF_GetError()
+                  << "; texts are not drawn\n";
+        return nullptr;
+    }
+    fonts_[px] = Font{f, frame_};
+    return f;
+}
+
+const Renderer::Text* Renderer::text(std::string_view font_name, int px, const std::string& s) {
+    if (s.empty()) return nullptr;
+    std::string key = std::to_string(px);
+    key += '\x1f';
+    key += s;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* f = font(font_name, px);
+        if (!f) return nullptr;
+        // Rendered white; the colour is applied as a colour mod so one texture serves every colour.
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surf = s.find('\n') == std::string::npos
+                                ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
+                                : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
+        Text t;
+        if (surf) {
+            t.tex = SDL_CreateTextureFromSurface(r_, surf);
+            t.w = surf->w;
+            t.h = surf->h;
+            SDL_FreeSurface(surf);
+        }
+        it = texts_.emplace(std::move(key), t).first;
+    }
+    it->second.used = frame_;
+    return it->second.tex ? &it->second : nullptr;
+}
+
+void Renderer::evict() {
+    for (auto& [k, i] : images_) {
+        if (i.tex && frame_ - i.used > kImageKeep) {
+            SDL_DestroyTexture(i.tex);
+            i.tex = nullptr;
+        }
+    }
+    // Sizes left behind by a resized window.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.used > kImageKeep) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.used > kTextKeep) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sl

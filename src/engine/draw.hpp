@@ -1,0 +1,35 @@
+// The draw list: what one frame shows, as commands a backend renders. Drawing never changes
+// game state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/types.hpp"
+
+namespace sl {
+
+enum class Align { Left, Center, Right };
+
+struct DrawCmd {
+    enum class Type { Image, Rect, Text } type = Type::Image;
+    SpriteId sprite = kNoSprite;
+    double x = 0, y = 0;
+    double scale = 1, alpha = 1;
+    Colour tint = kWhite;  // image tint, rectangle fill or text colour
+    double w = 0, h = 0;   // rectangle size
+    std::string text;
+    std::string font;
+    Align align = Align::Left;
+};
+
+struct DrawList {
+    std::vector<DrawCmd> world;  // in screen-area coordinates, shown through the views
+    std::vector<DrawCmd> gui;    // in display coordinates, over everything
+    void clear() {
+        world.clear();
+        gui.clear();
+    }
+};
+
+}  // namespace sl

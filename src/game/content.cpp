@@ -1,0 +1,160 @@
+#include "game/content.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace sl {
+
+namespace {
+
+[[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
+    throw std::runtime_error(std::string(source) + ":" + std::to_string(line) + ": " + what);
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+bool to_int(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t j = i; j < s.size(); ++j) {
+        if (s[j] < '0' || s[j] > '9') return false;
+    }
+    out = std::stoi(s);
+    return true;
+}
+
+// Lines of a table file with their numbers, without comments and blank lines.
+template <class F>
+void each_line(std::string_view text, F f) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        f(n, line);
+    }
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error(p.string() + ": cannot be read");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::vector<LevelRow> parse_levels(std::string_view text, std::string_view source) {
+    std::vector<LevelRow> rows;
+    each_line(text, [&](int n, const std::string& line) {
+        const auto f = split(line, '\t');
+        const std::string row = "level row " + std::to_string(rows.size() + 1);
+        if (f.size() != 12) fail(source, n, row + ": expected level, image and five x y pairs");
+        int level = 0;
+        if (!to_int(f[0], level) || level != static_cast<int>(rows.size()) + 1) {
+            fail(source, n, row + ": level number out of sequence");
+        }
+        LevelRow r;
+        r.image = f[1];
+        for (size_t k = 0; k < 5; ++k) {
+            int x = 0, y = 0;
+            if (!to_int(f[2 + 2 * k], x) || !to_int(f[3 + 2 * k], y)) {
+                fail(source, n, row + ": difference " + std::to_string(k + 1) + " is not a position");
+            }
+            if (x < 0 || x >= 480 || y < 8 || y >= 244) {
+                fail(source, n,
+                     row + ": difference " + std::to_string(k + 1) + " lies outside the upper photo");
+            }
+            r.spots[k] = {x, y};
+        }
+        rows.push_back(std::move(r));
+    });
+    if (rows.size() != 50) fail(source, 0, "expected 50 levels, found " + std::to_string(rows.size()));
+    return rows;
+}
+
+std::vector<Credit> parse_credits(std::string_view text, std::string_view source) {
+    std::vector<Credit> rows;
+    each_line(text, [&](int n, const std::string& line) {
+        const auto f = split(line, '\t');
+        int level = 0;
+        if (f.size() < 5 || !to_int(f[0], level))
+            fail(source, n, "expected level, site, author, url, licence");
+        if (level != static_cast<int>(rows.size()) + 1) fail(source, n, "level number out of sequence");
+        rows.push_back({f[1], f[2], f[3], f[4]});
+    });
+    return rows;
+}
+
+std::map<std::string, std::string> parse_settings(std::string_view text, std::string_view source) {
+    std::map<std::string, std::string> out;
+    each_line(text, [&](int n, const std::string& line) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) fail(source, n, "expected key = value");
+        auto trim = [](std::string s) {
+            while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+            size_t i = 0;
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+            return s.substr(i);
+        };
+        std::string key = trim(line.substr(0, eq));
+        if (key.empty()) fail(source, n, "empty key");
+        if (out.count(key)) fail(source, n, "key given twice: " + key);
+        out[key] = trim(line.substr(eq + 1));
+    });
+    return out;
+}
+
+Content Content::load(const std::filesystem::path& dir) {
+    Content c;
+    c.dir = dir;
+    c.sprites = SpriteTable::parse(read_file(dir / "sprites.tsv"), (dir / "sprites.tsv").string());
+    c.levels = parse_levels(read_file(dir / "levels.tsv"), (dir / "levels.tsv").string());
+    for (const LevelRow& r : c.levels) {
+        if (c.sprites.find(r.image) == kNoSprite) {
+            throw std::runtime_error((dir / "levels.tsv").string() + ": image " + r.image +
+                                     " is not in sprites.tsv");
+        }
+    }
+    if (std::filesystem::exists(dir / "credits.tsv")) {
+        c.credits = parse_credits(read_file(dir / "credits.tsv"), (dir / "credits.tsv").string());
+    }
+    if (std::filesystem::exists(dir / "settings.txt")) {
+        c.settings = parse_settings(read_file(dir / "settings.txt"), (dir / "settings.txt").string());
+    }
+    return c;
+}
+
+std::filesystem::path default_assets_dir(const char* argv0) {
+    if (const char* env = std::getenv("SECOND_LOOK_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    if (argv0) {
+        auto exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
+        for (auto p : {exe / "assets", exe / ".." / "share" / "second-look" / "assets"}) {
+            if (std::filesystem::exists(p / "sprites.tsv", ec)) return p;
+        }
+    }
+#ifdef SL_SOURCE_ASSETS
+    return SL_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+}  // namespace sl

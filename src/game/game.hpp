@@ -1,0 +1,75 @@
+// The game: the runtime with the game-wide state, the content and the platform services.
+// Every handler of every kind receives it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.hpp"
+#include "game/content.hpp"
+#include "platform/services.hpp"
+#include "state/game_state.hpp"
+
+namespace sl {
+
+class Game;
+using GameHandler = void (*)(Game&, Entity&);
+
+// A kind as game code declares it: handlers take the Game, sprites are named.
+struct KindSpec {
+    std::string name;
+    std::array<GameHandler, kEventCount> on{};
+    std::string sprite;
+    bool visible = true;
+    bool persistent = false;
+    int layer = 0;
+
+    KindSpec& with(Event e, GameHandler h) {
+        on[static_cast<size_t>(e)] = h;
+        return *this;
+    }
+};
+
+// Collects the kinds and screens of every folder.
+struct Registry {
+    std::vector<KindSpec> kinds;
+    ScreenTable screens;
+    KindSpec& kind(std::string name, std::string sprite = {});
+};
+
+// The kinds and screens of the whole game, built once for a content set.
+struct GameDefs {
+    KindTable kinds;
+    ScreenTable screens;
+};
+std::unique_ptr<GameDefs> build_defs(const Content& content);
+
+// The one declared serving order of all kinds (see order.cpp).
+const std::vector<std::string>& serving_order();
+
+class Game : public Runtime {
+public:
+    Game(const GameDefs& defs, const Content& content, Services& services, std::uint64_t seed = 1);
+
+    GameState s;
+    Services& pf;
+    const Content& content;
+
+protected:
+    void on_restart_game() override { s = GameState{}; }
+};
+
+inline Game& game(Runtime& rt) {
+    return static_cast<Game&>(rt);
+}
+
+// Folder registries.
+void add_state_kinds(Registry& r);
+void add_play_kinds(Registry& r);
+void add_levelselect_kinds(Registry& r);
+void add_menu_kinds(Registry& r);
+void add_promo_kinds(Registry& r);
+
+}  // namespace sl

@@ -1,0 +1,89 @@
+// The platform services the game calls, each a small interface. The game is handed one set at
+// start-up and never sees SDL, the browser or the file system otherwise.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void play(std::string_view sound, bool loop) = 0;
+    virtual void stop(std::string_view sound) = 0;
+    virtual bool playing(std::string_view sound) = 0;
+    virtual void gain(std::string_view sound, int value) = 0;  // 0 silent, 100 full
+    virtual void volume(int value) = 0;                        // global: 0 or 100
+};
+
+// An INI file in the save directory. open() reads it (an absent file reads as empty), writes
+// change the copy in memory, close() replaces the file atomically when anything was written.
+class IniStore {
+public:
+    virtual ~IniStore() = default;
+    virtual void open(std::string_view file) = 0;
+    virtual std::optional<std::string> read(std::string_view section, std::string_view key) const = 0;
+    virtual void write(std::string_view section, std::string_view key, std::string_view value) = 0;
+    void write(std::string_view section, std::string_view key, long long value) {
+        write(section, key, std::to_string(value));
+    }
+    virtual bool close() = 0;  // false when the file could not be replaced
+    virtual bool exists(std::string_view file) const = 0;
+    virtual bool remove(std::string_view file) = 0;
+    // Keeps a copy of a file (a damaged save is kept this way before it is overwritten).
+    virtual bool copy(std::string_view from, std::string_view to) = 0;
+};
+
+class Links {
+public:
+    virtual ~Links() = default;
+    virtual void open_url(std::string_view url) = 0;  // never through a shell
+};
+
+class Vibration {
+public:
+    virtual ~Vibration() = default;
+    virtual void vibrate(int effect) = 0;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual std::string language() = 0;  // e.g. "en", "es-ES"
+    virtual int display_w() = 0;         // device pixels
+    virtual int display_h() = 0;
+};
+
+class Ads {
+public:
+    virtual ~Ads() = default;
+    virtual void init(std::string_view interstitial_unit) = 0;
+    virtual void request() = 0;
+    virtual std::string status() = 0;  // "Ready", "Not Ready", or another text
+    virtual void show() = 0;
+    virtual void banner_add(std::string_view unit, int size_code) = 0;
+    virtual int banner_w() = 0;
+    virtual int banner_h() = 0;
+    virtual void banner_move(int x, int y) = 0;
+    virtual void banner_remove() = 0;
+};
+
+class Power {
+public:
+    virtual ~Power() = default;
+    virtual void keep_awake() = 0;  // screen dimming and sleep off
+};
+
+struct Services {
+    Audio& audio;
+    IniStore& ini;
+    Links& links;
+    Vibration& vibration;
+    Device& device;
+    Ads& ads;
+    Power& power;
+};
+
+}  // namespace sl

@@ -1,0 +1,171 @@
+// The level controller `info`: restores a level's progress at its start, draws the heads-up
+// display, and runs the win and lose sequences with their panels and the save after a win.
+#include <string>
+
+#include "game/game.hpp"
+#include "play/play.hpp"
+#include "play/play2.hpp"
+#include "play/spots.hpp"
+#include "promo/promo.hpp"
+#include "state/save.hpp"
+
+namespace sl {
+
+namespace {
+
+constexpr const char* kEffects[] = {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2",
+                                    "sound_button"};
+
+void remove_all(Game& g, const char* kind) {
+    for (Entity* e : g.all(kind)) g.destroy(*e);
+}
+
+bool not_completed(Game& g) {
+    return g.s.nivel_of(g.s.level) == 1;
+}
+
+void on_create(Game& g, Entity& e) {
+    ads_count_level_start(g);
+    g.pf.power.keep_awake();
+    ads_level_start(g);
+    e.num("showlevel") = 1;
+    g.create("level_caption", 240, 248);
+    e.timer[7] = seconds(2);
+    if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
+    const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
+    g.create(button, 39, 526);
+    for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
+    g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
+    e.timer[2] = 1;
+}
+
+void on_screen_start(Game& g, Entity&) {
+    const int row = g.s.row();
+    g.s.click = 0;
+    g.s.help = 3 - g.s.grid.get(row, Grid::kHints);
+    for (int k = 1; k <= 5; ++k) {
+        if (g.s.grid.get(row, k - 1) != 1) continue;
+        for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
+        for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
+    }
+    // A play that ended with the lives run out starts over with three.
+    if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
+    g.lives = 3 - g.s.grid.get(row, Grid::kMisses);
+}
+
+void on_step(Game& g, Entity& e) {
+    if (found_marks(g) != 10 || g.s.click != 5) return;
+    if (e.timer[0] < 0) {
+        remove_all(g, "false1");
+        remove_all(g, "false2");
+        g.create("win_first", 240, 248);
+        if (ads_interstitial_ready(g)) {
+            e.timer[3] = seconds(1.4);
+        } else {
+            e.timer[0] = seconds(1.6);
+        }
+    }
+    if (g.s.sonido == 1) g.pf.audio.play("sound_victory2", false);
+    magnifier_hide_views(g);
+    g.pf.audio.stop("sound_background");
+    g.s.click = 0;
+    if (not_completed(g)) {
+        g.s.up += 1;
+        g.create("score4", 0, 0);
+        g.s.nivel[static_cast<size_t>(g.s.level)] = 2;
+    }
+}
+
+void win_panel(Game& g, Entity& e) {
+    if (g.s.back == 1) {
+        g.s.banner = 0;  // the next play screen places the banner again
+        g.s.back = 0;
+    }
+    g.s.level += 1;
+    remove_all(g, "win_first");
+    g.create("win_c", 240, 248);
+    g.create("next", 240, 263);
+    g.create("level_button2", 240, 343);
+    g.create("menu", 240, 423);
+    e.timer[4] = 1;
+    review_count_win(g, e);
+}
+
+void lives_out(Game& g, Entity& e) {
+    g.pf.audio.stop("sound_background");
+    g.create("lose_first", 240, 248);
+    if (g.s.sonido == 1) g.pf.audio.play("sound_lose2", false);
+    magnifier_hide_views(g);
+    if (g.s.back == 1) {
+        g.s.banner = 0;
+        g.s.back = 0;
+    }
+    if (not_completed(g)) {
+        g.s.lose += 1;
+        g.create("score5", 0, 0);
+    }
+    if (ads_interstitial_ready(g)) {
+        e.timer[6] = seconds(1);
+    } else {
+        e.timer[1] = seconds(1.2);
+    }
+}
+
+void lose_panel(Game& g, Entity&) {
+    remove_all(g, "lose_first");
+    g.create("youlose", 240, 248);
+    g.create("retry", 240, 233);
+    g.create("level_button2", 240, 313);
+    g.create("menu", 240, 393);
+    g.s.grid.set(g.s.row(), Grid::kMisses, 0);
+}
+
+void draw_hud(Game& g, Entity& e) {
+    static const SpriteId life = g.sprite("spr_life");
+    const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
+    for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
+    g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);
+    g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
+    g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
+                Align::Center);
+    if (e.num("showlevel") == 1) {
+        g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
+                    Align::Center);
+    }
+}
+
+}  // namespace
+
+void add_controller(Registry& r) {
+    auto& info = r.kind("info")
+                     .with(Event::Create, on_create)
+                     .with(Event::ScreenStart, on_screen_start)
+                     .with(Event::Step, on_step)
+                     .with(Event::LivesOut, lives_out)
+                     .with(Event::Timer0, win_panel)
+                     .with(Event::Timer1, lose_panel)
+                     .with(Event::Timer2,
+                           [](Game& g, Entity&) {
+                               g.pf.audio.stop("sound_background");
+                               g.pf.audio.play("sound_background", true);
+                           })
+                     .with(Event::Timer3, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 0); })
+                     .with(Event::Timer4, [](Game& g, Entity&) { save_after_win(g); })
+                     .with(Event::Timer5, [](Game& g, Entity&) { review_prompt(g); })
+                     .with(Event::Timer6, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 1); })
+                     .with(Event::Timer7,
+                           [](Game& g, Entity& e) {
+                               e.num("showlevel") = 0;
+                               remove_all(g, "level_caption");
+                           })
+                     .with(Event::Draw, draw_hud);
+    info.layer = -10;
+    // Panels: art only, in front of the heads-up display; the level number's ribbon behind it.
+    for (auto [kind, art] : {std::pair{"win_first", "spr_win_first"}, std::pair{"win_c", "spr_win"},
+                             std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
+        r.kind(kind, art).layer = -20;
+    }
+    r.kind("level_caption", "spr_caption").layer = -8;
+}
+
+}  // namespace sl

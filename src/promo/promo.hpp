@@ -1,0 +1,37 @@
+// What the rest of the game asks of the advertising schedule, the rating prompt and the links.
+#pragma once
+
+#include <string>
+
+namespace sl {
+
+class Game;
+struct Entity;
+
+// --- the play screen's level controller `info`
+
+// Level start, first line: the interstitial pacing counter.
+void ads_count_level_start(Game& g);
+// Level start, the rest: renew a stale request, request, place the banner.
+void ads_level_start(Game& g);
+// At a level's end: is the interstitial path open (pacing reached and an interstitial ready)?
+bool ads_interstitial_ready(Game& g);
+// The controller's timers 3 and 6: show the interstitial, reset the counters, then start the
+// controller's timer `then_timer` with 0.3 seconds.
+void ads_show_interstitial(Game& g, Entity& info, int then_timer);
+// At the win panel: count the win toward the rating prompt (may start the controller's timer 5).
+void review_count_win(Game& g, Entity& info);
+// The controller's timer 5: the rating prompt.
+void review_prompt(Game& g);
+
+// --- the main menu and the level select
+
+// Takes the banner away: banner := 0 and remove it.
+void ads_remove_banner(Game& g);
+
+// --- links
+
+// The share page's address with the message: the score, "+Score+playing+", the store page.
+std::string share_url(const Game& g);
+
+}  // namespace sl

@@ -1,0 +1,144 @@
+// Pure parts of the window backend: line wrapping of dialog texts, the dialog's buttons, the
+// letterbox mapping and the device language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/sdl/device.hpp"
+#include "backends/sdl/dialog_layout.hpp"
+#include "backends/sdl/fit.hpp"
+#include "backends/sdl/frame_clock.hpp"
+
+using namespace sl;
+
+namespace {
+
+// Every character (code point) is 10 pixels wide.
+double ten_per_char(std::string_view s) {
+    double n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n * 10;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(WrapText, BreaksAtHashesWordsAndCjkCharacters) {
+    struct Case {
+        const char* text;
+        double width;
+        Lines want;
+    } cases[] = {
+        {"Exit Game?", 200, {"Exit Game?"}},
+        {"Level: 3#Web: x", 200, {"Level: 3", "Web: x"}},
+        {"a##b", 200, {"a", "", "b"}},
+        {"one two three four", 90, {"one two", "three", "four"}},
+        {"one  two", 30, {"one", "two"}},                // blanks never start or end a line
+        {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},  // a word wider than a line is cut
+        {"您确定要重新启动？所有", 40, {"您确定要", "重新启", "动？所有"}},  // no line starts with ？
+        {"级别完成。你想", 30, {"级别完", "成。你", "想"}},
+        {"Да Нет", 30, {"Да", "Нет"}},
+        {"", 100, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, c.width, ten_per_char), c.want) << c.text;
+}
+
+TEST(WrapText, NoLineIsWiderThanTheLimitUnlessOneCharacterIs) {
+    const std::string t = "Помогите нам делать обзор этой игры на Google Play. Можете ли вы оценить игру?";
+    for (double w : {40.0, 120.0, 360.0}) {
+        for (const std::string& l : wrap_text(t, w, ten_per_char)) EXPECT_LE(ten_per_char(l), w) << l;
+    }
+}
+
+TEST(DialogLayout, QuestionHasYesAndNoMessageHasOk) {
+    const Dialog q{Dialog::Type::Question, "Exit Game?"};
+    const DialogLayout l = layout_dialog(q, 4, ten_per_char, 28);
+    ASSERT_EQ(l.buttons.size(), 2u);
+    EXPECT_EQ(l.buttons[0].label, "Да");
+    EXPECT_TRUE(l.buttons[0].yes);
+    EXPECT_EQ(l.buttons[1].label, "Нет");
+    EXPECT_FALSE(l.buttons[1].yes);
+    // Buttons inside the panel, side by side, hit-tested by their boxes.
+    for (const auto& b : l.buttons) {
+        EXPECT_GE(b.box.x, l.panel.x);
+        EXPECT_LE(b.box.x + b.box.w, l.panel.x + l.panel.w);
+        EXPECT_LE(b.box.y + b.box.h, l.panel.y + l.panel.h);
+        EXPECT_EQ(l.button_at(b.box.x + 5, b.box.y + 5), &b);
+    }
+    EXPECT_EQ(l.button_at(l.panel.x + 2, l.panel.y + 2), nullptr);
+
+    const DialogLayout m = layout_dialog({Dialog::Type::Message, "a#b#c"}, 99, ten_per_char, 28);
+    ASSERT_EQ(m.buttons.size(), 1u);
+    EXPECT_EQ(m.buttons[0].label, "OK");  // an unknown language reads English
+    ASSERT_EQ(m.lines.size(), 3u);
+    EXPECT_LT(m.lines[2].y + 28, m.buttons[0].box.y);  // text above the button
+}
+
+TEST(DialogLayout, AVeryLongTextStaysOnTheScreen) {
+    const std::string text(5000, 'x');
+    const DialogLayout l = layout_dialog({Dialog::Type::Question, text}, 0, ten_per_char, 28);
+    EXPECT_GE(l.panel.y, 0);
+    EXPECT_LE(l.panel.y + l.panel.h, kScreenH);
+}
+
+TEST(Fit, LetterboxesAndMapsBothWays) {
+    struct Case {
+        int w, h;
+        double scale, ox, oy;
+    } cases[] = {
+        {480, 640, 1, 0, 0},    {960, 1280, 2, 0, 0}, {1000, 640, 1, 260, 0},  // bars left and right
+        {480, 1000, 1, 0, 180},                                                // bars above and below
+        {240, 320, 0.5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Fit f = fit_screen(c.w, c.h);
+        EXPECT_DOUBLE_EQ(f.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(f.ox, c.ox);
+        EXPECT_DOUBLE_EQ(f.oy, c.oy);
+        EXPECT_DOUBLE_EQ(f.logical_x(f.out_x(123)), 123);
+        EXPECT_DOUBLE_EQ(f.logical_y(f.out_y(456)), 456);
+    }
+    const Fit f = fit_screen(1000, 640);
+    EXPECT_LT(f.logical_x(100), 0);  // a point on a bar lies off the screen
+}
+
+TEST(FrameClock, SixtyStepsASecondWhateverTheDisplayRate) {
+    struct Case {
+        double hz;
+        int frames;
+        int want_steps;
+    } cases[] = {{60, 60, 60}, {120, 120, 60}, {144, 144, 60}, {30, 30, 60}, {50, 100, 120}};
+    for (const Case& c : cases) {
+        FrameClock clock;
+        int steps = 0, most = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            const int n = clock.advance(1.0 / c.hz);
+            steps += n;
+            most = std::max(most, n);
+        }
+        EXPECT_NEAR(steps, c.want_steps, 1) << c.hz << " Hz";
+        EXPECT_LE(most, 60 / c.hz + 1.5) << c.hz << " Hz: steps bunch up";
+    }
+}
+
+TEST(FrameClock, ALongPauseRunsAFewStepsNotAllOfThem) {
+    FrameClock clock;
+    EXPECT_EQ(clock.advance(3.0), FrameClock::kMaxSteps);
+    EXPECT_EQ(clock.advance(0), 0);   // the rest of the pause is dropped, not owed
+    EXPECT_EQ(clock.advance(-1), 0);  // a clock going back runs nothing
+    clock.advance(FrameClock::kStep * 0.9);
+    clock.drop();
+    EXPECT_EQ(clock.advance(FrameClock::kStep * 0.5), 0);
+}
+
+TEST(Device, LanguagePartOfALocale) {
+    struct Case {
+        const char* locale;
+        const char* want;
+    } cases[] = {{"es_ES", "es"}, {"es-ES", "es"}, {"pt_BR.UTF-8", "pt"}, {"ZH", "zh"}, {"en", "en"},
+                 {"", ""},        {"C", ""},       {"../x", ""}};
+    for (const Case& c : cases) EXPECT_EQ(language_part(c.locale), c.want) << c.locale;
+    EXPECT_EQ(SdlDevice("ru").language(), "ru");  // --lang wins
+}
+
+}  // namespace

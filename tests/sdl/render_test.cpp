@@ -1,0 +1,253 @@
+// The SDL renderer on the software path: golden images of a few screens, compared with a small
+// tolerance (refresh them on purpose with tools/golden/refresh.sh), lazy image loading, and
+// placeholders for missing art.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "backends/sdl/dialog_layout.hpp"
+#include "backends/sdl/renderer.hpp"
+#include "backends/sdl/screenshot.hpp"
+#include "harness.hpp"
+#include "menus/texts.hpp"
+#include "platform/house_ads.hpp"
+
+using namespace sl;
+using sltest::Play;
+
+namespace {
+
+const std::filesystem::path kGolden = std::filesystem::path(SL_TEST_DIR) / "sdl" / "golden";
+
+struct Surface {
+    SDL_Surface* s = nullptr;
+    explicit Surface(SDL_Surface* p) : s(p) {}
+    ~Surface() {
+        if (s) SDL_FreeSurface(s);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    Uint32 at(int x, int y) const {  // 0xRRGGBB
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        Uint32 p = 0;
+        std::memcpy(&p, row + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(p, s->format, &r, &g, &b);
+        return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+    }
+};
+
+SDL_Surface* shot(Game& g) {
+    std::string error;
+    SDL_Surface* s = render_offscreen(g, error);
+    EXPECT_NE(s, nullptr) << error;
+    return s;
+}
+
+// Pixels whose colour differs by more than `tol` in any channel, as a fraction of all.
+double differing(const Surface& a, const Surface& b, int tol) {
+    long n = 0;
+    for (int y = 0; y < kScreenH; ++y) {
+        for (int x = 0; x < kScreenW; ++x) {
+            const Uint32 p = a.at(x, y), q = b.at(x, y);
+            for (int sh : {0, 8, 16}) {
+                if (std::abs(static_cast<int>((p >> sh) & 0xFF) - static_cast<int>((q >> sh) & 0xFF)) > tol) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+    }
+    return static_cast<double>(n) / (kScreenW * kScreenH);
+}
+
+// Compares what the game shows with golden/NAME.png; SL_GOLDEN_REFRESH=1 rewrites it instead.
+void expect_golden(Game& g, const std::string& name) {
+    const std::filesystem::path file = kGolden / (name + ".png");
+    std::string error;
+    if (std::getenv("SL_GOLDEN_REFRESH")) {
+        ASSERT_TRUE(write_screenshot(g, file.string(), error)) << error;
+        return;
+    }
+    Surface got(shot(g));
+    ASSERT_NE(got.s, nullptr);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << file << " is missing: make it with tools/golden/refresh.sh";
+    Surface want(SDL_ConvertSurface(loaded, got.s->format, 0));
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(want.s->w, kScreenW);
+    ASSERT_EQ(want.s->h, kScreenH);
+    const double d = differing(got, want, 24);
+    if (d > 0.002) {
+        const std::string actual = (std::filesystem::current_path() / (name + ".actual.png")).string();
+        IMG_SavePNG(got.s, actual.c_str());
+        ADD_FAILURE() << name << ": " << d * 100 << "% of the pixels differ from " << file << "; got "
+                      << actual;
+    }
+}
+
+TEST(Golden, MainMenu) {
+    Play p;
+    p.to_menu();
+    p.s->wait(30);  // the title has faded in
+    expect_golden(p.g(), "main_menu");
+}
+
+TEST(Golden, Dialogs) {
+    struct Case {
+        const char* name;
+        int idioma;
+        Question q;
+    } cases[] = {{"dialog_zh", 5, Question::Reset}, {"dialog_ru", 4, Question::ReviewRate}};
+    for (const Case& c : cases) {
+        Play p;
+        p.to_menu();
+        p.g().s.idioma = c.idioma;
+        p.g().ask(question_text(c.q, c.idioma), [](Runtime&, bool) {});
+        expect_golden(p.g(), c.name);
+    }
+    Play p;
+    p.to_menu();
+    p.g().message("Level: 1#Web: example.org#Author: Someone");
+    expect_golden(p.g(), "message_en");
+}
+
+TEST(Golden, PlayScreenWithAFindAndAMiss) {
+    Play p;
+    p.open_level(1);
+    p.find(1, 1);
+    p.s->tap(20, 470);  // a miss
+    p.s->wait(20);
+    ASSERT_GE(p.g().count("found_mark"), 1);
+    expect_golden(p.g(), "play");
+    p.s->tap(360, 580);  // the magnifier
+    p.s->wait(5);
+    ASSERT_TRUE(p.g().views.enabled);
+    expect_golden(p.g(), "magnifier");
+}
+
+TEST(Golden, InterstitialCardOverTheGame) {
+    Play p;
+    p.to_menu();
+    HouseAds& ads = p.s->house_ads();
+    ads.init("card");
+    ads.request();
+    p.s->wait(seconds(10));
+    ASSERT_EQ(ads.status(), "Ready");
+    ads.show();
+    ASSERT_TRUE(ads.screen().card);
+    expect_golden(p.g(), "interstitial");
+}
+
+TEST(Render, AWiderOutputShowsTheSameScreenBetweenBlackBars) {
+    Play p;
+    p.to_menu();
+    p.s->wait(30);
+    Surface want(shot(p.g()));
+    Surface wide(SDL_CreateRGBSurfaceWithFormat(0, 800, 640, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(wide.s);
+    {
+        Renderer draw(r, sltest::content().dir);
+        draw.draw(p.g(), fit_screen(800, 640));
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    long off = 0;
+    for (int y = 0; y < kScreenH; y += 2) {
+        for (int x = 0; x < kScreenW; x += 2) off += wide.at(x + 160, y) != want.at(x, y);
+        for (int x : {0, 80, 159, 640, 700, 799}) EXPECT_EQ(wide.at(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_LT(off, kScreenW * kScreenH / 4 / 200);
+}
+
+TEST(Render, StartsWithoutDecodingThePhotos) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    Surface target(SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.s);
+    {
+        Renderer draw(r, sltest::content().dir);
+        Play p;
+        for (int i = 0; i < 140; ++i) {
+            p.s->wait(1);
+            draw.draw(p.g(), fit_screen(kScreenW, kScreenH));
+        }
+        ASSERT_EQ(p.g().screen().name, "room_00_start");
+        EXPECT_LE(draw.images_loaded(), 12);  // splash and menu art, no photo
+    }
+    SDL_DestroyRenderer(r);
+}
+
+bool near(Uint32 got, Uint32 want) {
+    for (int sh : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)) > 2)
+            return false;
+    }
+    return true;
+}
+
+TEST(Render, MissingArtDrawsItsSizeOnceLogged) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    // The real art but for the title logo.
+    sltest::TempDir art;
+    const std::filesystem::path real = sltest::content().dir;
+    std::filesystem::create_directory_symlink(real / "fonts", art / "fonts");
+    std::filesystem::create_directory(art / "ui");
+    for (const auto& f : std::filesystem::directory_iterator(real / "ui")) {
+        if (f.path().filename() != "spr_title.png")
+            std::filesystem::create_symlink(f.path(), art / "ui" / f.path().filename());
+    }
+    Surface target(SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.s);
+    {
+        Renderer draw(r, art.path());
+        Play p;
+        p.to_menu();
+        p.s->wait(30);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) draw.draw(p.g(), fit_screen(kScreenW, kScreenH));
+        const std::string err = testing::internal::GetCapturedStderr();
+        size_t n = 0;
+        for (size_t at = err.find("(spr_"); at != std::string::npos; at = err.find("(spr_", at + 1)) ++n;
+        EXPECT_EQ(n, 1u) << err;
+        EXPECT_NE(err.find("(spr_title)"), std::string::npos) << err;
+        SDL_RenderPresent(r);
+        // The title logo (400 x 140 about its centre at 240, 130) is a plain grey box.
+        EXPECT_TRUE(near(target.at(41, 61), 0x9A9A9A)) << std::hex << target.at(41, 61);
+        EXPECT_TRUE(near(target.at(438, 198), 0x9A9A9A)) << std::hex << target.at(438, 198);
+        EXPECT_FALSE(near(target.at(240, 203), 0x9A9A9A));
+        EXPECT_FALSE(near(target.at(37, 130), 0x9A9A9A));
+    }
+    SDL_DestroyRenderer(r);
+}
+
+TEST(Render, DialogWordsHaveGlyphsInTheGameFont) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    TTF_Font* f = TTF_OpenFont((sltest::content().dir / "fonts" / "game.otf").string().c_str(), 20);
+    ASSERT_NE(f, nullptr) << TTF_GetError();
+    for (int lang = 0; lang < 6; ++lang) {
+        const DialogWords w = dialog_words(lang);
+        for (const char* word : {w.yes, w.no, w.ok}) {
+            const std::string s = word;
+            for (size_t i = 0; i < s.size();) {
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                Uint32 cp = n == 1 ? c : c & (0xFF >> (n + 1));
+                for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+                EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << word << " U+" << std::hex << cp;
+                i += n;
+            }
+        }
+    }
+    TTF_CloseFont(f);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots (docs/screenshots/) with the headless runner's screenshot
+# command:   tools/golden/screenshots.sh [PRESET]   (default: release)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+preset=${1:-release}
+cmake --build --preset "$preset" --target second-look
+mkdir -p docs/screenshots
+# Level 1's first difference, from the level table.
+read -r x y < <(awk -F'\t' '$1 == 1 { print $3, $4 }' assets/levels.tsv)
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+cat >"$script" <<SCRIPT
+wait 160
+screenshot docs/screenshots/main_menu.png
+tap 240 300
+wait 60
+tap $x $y
+tap 30 150
+wait 20
+screenshot docs/screenshots/play.png
+SCRIPT
+"build/$preset/second-look" --headless --script "$script" --seed 1 --lang en
+ls -l docs/screenshots

@@ -187,3 +187,12 @@ function(sl_web_app target)
       -P "${SL_WEB_DIR}/site.cmake"
     VERBATIM)
 endfunction()
+
+# Used as CMAKE_PROJECT_INCLUDE (the web preset sets it), this file is read at the end of the
+# top-level project() call, and SL_WEB_APP names the executable to make into the page: the call
+# to sl_web_app() then runs once the top-level CMakeLists.txt has been read, so that file needs
+# no web lines of its own.
+set(SL_WEB_APP "" CACHE STRING "Executable to make into the web page when this file is CMAKE_PROJECT_INCLUDE")
+if(SL_WEB_APP)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL sl_web_app "${SL_WEB_APP}")
+endif()

@@ -30,12 +30,16 @@ PY
 }
 
 if ((BUILD)); then
+    "$ROOT/scripts/web-deps.sh" >/dev/null
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     if has_web_preset; then
-        "$ROOT/scripts/web-deps.sh" >/dev/null
-        export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
         (cd "$ROOT" && emcmake cmake --preset web >/dev/null && cmake --build --preset web)
-    else
-        echo "serve-web.sh: no 'web' preset in CMakePresets.json yet; serving what is there" >&2
+    elif [[ -f "$ROOT/CMakeLists.txt" ]]; then
+        # What the web preset holds (docs/web.md), spelled out.
+        emcmake cmake -S "$ROOT" -B "$ROOT/build/web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+            -DSL_TESTS=OFF -DCMAKE_PROJECT_INCLUDE="$ROOT/cmake/web.cmake" -DSL_WEB_APP=second-look \
+            >/dev/null
+        cmake --build "$ROOT/build/web"
     fi
 fi
 

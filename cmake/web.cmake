@@ -119,9 +119,12 @@ endforeach()
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL "${_sl_global}")
 sl_web_sdl_aliases()
 
+set(SL_WEB_ON_DEMAND "photos;thumbs" CACHE STRING
+    "Asset folders or file patterns fetched when the game needs them instead of preloaded")
+
 # sl_web_app(<target>
 #            [ASSET_DIR <dir>]          default: <source>/assets, mounted at /assets
-#            [ON_DEMAND <item>...]      default: photos; fetched by the game when needed
+#            [ON_DEMAND <item>...]      default: SL_WEB_ON_DEMAND (photos, thumbs)
 #            [SITE_DIR <dir>])          default: <build>/site, the folder to serve
 #
 # Makes <target> a web page: <SITE_DIR>/index.html with <target>.js, .wasm and .data beside it,
@@ -134,7 +137,7 @@ function(sl_web_app target)
     set(ARG_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets")
   endif()
   if(NOT ARG_ON_DEMAND)
-    set(ARG_ON_DEMAND photos)
+    set(ARG_ON_DEMAND ${SL_WEB_ON_DEMAND})
   endif()
   if(NOT ARG_SITE_DIR)
     set(ARG_SITE_DIR "${CMAKE_BINARY_DIR}/site")

@@ -1,0 +1,138 @@
+// The real web build in a phone-sized headless Chromium. Skipped until the build exists
+// (build/web/site, or SL_WEB_SITE=DIR).
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./helpers');
+
+const missing = h.browserMissing() || (h.siteBuilt() ? null : `no web build in ${h.SITE}`);
+
+// What must survive a reload: the progress arrays and the variables the game saved.
+function progress(d, keys) {
+  const vars = {};
+  for (const k of keys) if (d.vars && k in d.vars) vars[k] = d.vars[k];
+  return { nivel: d.nivel, grid: d.grid, vars };
+}
+
+function savedKeys(page) {
+  return [...new Set((page._slLog || []).filter((e) => e.what === 'save').flatMap((e) => e.keys || []))];
+}
+
+// The paths the save folder's IndexedDB database holds (IDBFS keeps one entry per path).
+function idbfsPaths(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.open('/save');
+    req.onerror = () => resolve([]);
+    req.onsuccess = () => {
+      const db = req.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      all.onsuccess = () => {
+        db.close();
+        resolve(all.result.map(String));
+      };
+      all.onerror = () => resolve([]);
+    };
+  }));
+}
+
+async function assetsSettled(page) {
+  await page.waitForFunction(() => {
+    const s = Module.slAssetStates ? Module.slAssetStates() : {};
+    const v = Object.values(s);
+    return v.length > 0 && v.every((x) => x === 2 || x === 3);
+  }, null, { timeout: 15000 });
+  return page.evaluate(() => Module.slAssetStates());
+}
+
+test('web build', { skip: missing || false }, async (t) => {
+  const opts = { timeout: h.TIMEOUT };
+  const browser = await h.launchBrowser();
+  t.after(() => browser.close());
+  const site = h.SITE;
+
+  for (const phone of h.PHONES) {
+    await t.test(`${phone.name}: loads cleanly, fills the screen, Play reaches the play screen`, opts, () =>
+      h.session(browser, phone, site, async ({ page, server }) => {
+        const errors = h.watchErrors(page);
+        await h.openToMenu(page, server.url);
+        await page.waitForSelector('#loading', { state: 'hidden', timeout: 5000 });
+
+        const box = await page.locator('#canvas').boundingBox();
+        const vw = phone.viewport.width;
+        const vh = phone.viewport.height;
+        assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01, 'the canvas keeps 3:4');
+        assert.ok(Math.abs(box.width - vw) < 1 || Math.abs(box.height - vh) < 1, 'the canvas fills one side');
+        assert.ok(Math.abs(box.x + box.width / 2 - vw / 2) < 1, 'centred across');
+        assert.ok(Math.abs(box.y + box.height / 2 - vh / 2) < 1, 'centred down');
+        const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
+        assert.ok(scroll[0] <= scroll[1], 'the page does not scroll');
+
+        await h.tapPlay(page);
+        // The browser holds audio back until a gesture; the tap must have let it start.
+        const audio = await page.evaluate(() => {
+          const c = Module.SDL2 && Module.SDL2.audioContext;
+          return c ? c.state : 'no audio context';
+        });
+        assert.equal(audio, 'running');
+        assert.deepEqual(errors, [], 'no console errors');
+      }));
+  }
+
+  const phone = h.PHONES[1];
+
+  await t.test('progress survives a reload', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      const fresh = await h.openToMenu(page, server.url);
+      const level = await h.tapPlay(page);
+      // Find one difference: the game saves at every find.
+      const spot = level.entities.find((e) => /^true\d+$/.test(e.kind));
+      assert.ok(spot, 'the play screen has a difference to find');
+      await h.tapGame(page, spot.x, spot.y);
+      await h.waitForDump(page, () => savedKeys(page).length > 0, 'a save');
+      await page.evaluate(() => window.slSaveSettled());
+      const stored = await idbfsPaths(page);
+      assert.ok(stored.some((p) => p !== '/save'),
+        `nothing of /save reached IndexedDB (${JSON.stringify(stored)}): is sl_web_sync_save() called after each save?`);
+      const keys = savedKeys(page);
+      const before = progress(await h.dump(page), keys);
+      assert.notDeepEqual(before, progress(fresh, keys), 'the find changed the saved state');
+
+      await page.reload();
+      const after = await h.openToMenu(page);
+      assert.deepEqual(progress(after, keys), before);
+    }));
+
+  await t.test('the back button is the back key and stays in the game', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      const level = await h.tapPlay(page);
+      await page.goBack();
+      const d = await h.waitForDump(page, (x) => x.room !== 'room_level' || x.dialog, 'the back key');
+      assert.ok(d.frame > level.frame, 'the same run of the game, not a reload');
+      assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+    }));
+
+  await t.test('plays offline after the first visit', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await h.tapPlay(page);
+      await assetsSettled(page);
+
+      await server.close(); // the network is gone
+      const errors = h.watchErrors(page);
+      await page.reload();
+      await h.openToMenu(page);
+      await h.tapPlay(page);
+      const states = await assetsSettled(page);
+      assert.ok(Object.values(states).every((s) => s === 2), `offline assets: ${JSON.stringify(states)}`);
+      assert.deepEqual(errors, []);
+    }));
+});

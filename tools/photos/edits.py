@@ -178,6 +178,81 @@ def shade(img, cx, cy, gain, tol=12.0):
                 cost=(1 - inside) * 100 + 4, note=f'brightness x{gain:.2f}')
 
 
+def clone_sources(img, cx, cy, others, search=(26, 80)):
+    """Every nearby disk that may be copied here, best first: (score, seam, core, dx, dy)."""
+    win, valid = window(img, cx, cy)
+    H, W = img.shape[:2]
+    rmin, rmax = search
+    tex = 3.0 + texture(win, valid)
+    out = []
+    for dy in range(-rmax, rmax + 1, 3):
+        for dx in range(-rmax, rmax + 1, 3):
+            d = np.hypot(dx, dy)
+            if d < rmin or d > rmax:
+                continue
+            sx, sy = cx + dx, cy + dy
+            if sx < 18 or sy < 18 or sx > W - 19 or sy > H - 19:
+                continue
+            if any(np.hypot(sx - ox, sy - oy) < 36 for ox, oy in others):
+                continue
+            src, _ = window(img, sx, sy)
+            rc = ring_cost(win, src, valid) / tex
+            core = float(np.abs(luma(src) - luma(win))[CORE & valid].mean())
+            out.append((min(core, 40.0) - 12.0 * rc, rc, core, dx, dy))
+    out.sort(key=lambda t: (-t[0], t[3], t[4]))
+    return out
+
+
+def forced(img, cx, cy, spec):
+    """The edit a reviewer picked for this point in plan.json, e.g. "clone -30,+12",
+    "mirror h", "shade 1.6", "recolour 35 0.62 20", "enlarge 1.3", "inpaint"."""
+    w = spec.split()
+    kind = w[0]
+    win, valid = window(img, cx, cy)
+    if kind == 'clone':
+        dx, dy = map(int, w[1].split(','))
+        H, W = img.shape[:2]
+        if not (0 <= cx + dx < W and 0 <= cy + dy < H):
+            raise ValueError(f'picked edit {spec!r} copies from outside the photo')
+        src, _ = window(img, cx + dx, cy + dy)
+        r = float(w[2]) if len(w) > 2 else OUTER            # clone DX,DY [OUTER [INNER]]
+        inner = float(w[3]) if len(w) > 3 else min(INNER, r - 5)
+        weight = disk_weight(R, inner, min(r, OUTER))
+        return dict(kind='clone', win=win, new=src, weight=weight, valid=valid, cost=0,
+                    note=f'from {dx:+d},{dy:+d} (picked)')
+    if kind == 'mirror':
+        new = (win[:, ::-1] if w[1] == 'h' else win[::-1, :]).copy()
+        return dict(kind='mirror', win=win, new=new, weight=disk_weight(R), valid=valid, cost=0,
+                    note=f'axis {w[1]} (picked)')
+    if kind == 'enlarge':
+        f = float(w[1])
+        m = np.float32([[f, 0, HALF * (1 - f)], [0, f, HALF * (1 - f)]])
+        new = cv2.warpAffine(win, m, (win.shape[1], win.shape[0]), flags=cv2.INTER_CUBIC,
+                             borderMode=cv2.BORDER_REFLECT_101)
+        return dict(kind='enlarge', win=win, new=new, weight=disk_weight(R, 8, OUTER), valid=valid,
+                    cost=0, note=f'x{f} (picked)')
+    if kind in ('shade', 'recolour'):
+        if kind == 'shade':    # shade GAIN [TOL]
+            hue, gain, tol = 0.0, float(w[1]), float(w[2]) if len(w) > 2 else 12.0
+        else:                  # recolour HUE GAIN [TOL]
+            hue, gain, tol = float(w[1]), float(w[2]), float(w[3]) if len(w) > 3 else 14.0
+        mask, _ = object_mask(win, valid, tol)
+        if mask is None:
+            raise ValueError(f'picked edit {spec!r} finds no object at the point')
+        hsv = cv2.cvtColor(np.clip(win, 0, 255) / 255.0, cv2.COLOR_RGB2HSV)
+        hsv[..., 0] = (hsv[..., 0] + hue) % 360.0
+        hsv[..., 2] = np.clip(hsv[..., 2] * gain, 0, 1)
+        new = cv2.cvtColor(hsv.astype(np.float32), cv2.COLOR_HSV2RGB) * 255.0
+        return dict(kind=kind, win=win, new=new, weight=mask * disk_weight(R), valid=valid, cost=0,
+                    note=f'{spec} (picked)')
+    if kind == 'inpaint':
+        e = inpaint(img, cx, cy)
+        if e:
+            e['note'] += ' (picked)'
+        return e
+    raise ValueError(f"unknown picked edit {spec!r}")
+
+
 def clone(img, cx, cy, others, search=(26, 80), max_seam=2.5):
     """Copy a nearby disk whose rim matches this one's, so the seam disappears."""
     win, valid = window(img, cx, cy)

@@ -167,15 +167,22 @@ def choose_edit(img, pt, others, used, avoid=(), relaxed=False):
     return best
 
 
-def edit_level(upper, pts, avoid=None):
-    """Edit the five points; avoid maps a point number to edit kinds judged unnatural there."""
+def edit_level(upper, pts, avoid=None, pick=None):
+    """Edit the five points; avoid maps a point number to edit kinds judged unnatural there,
+    pick to the one edit a reviewer chose there by eye (see edits.forced)."""
     avoid = avoid or {}
+    pick = pick or {}
     lower = upper.copy()
     used, log, total = {}, [], 0.0
     for i, pt in enumerate(pts):
         others = [p for j, p in enumerate(pts) if j != i]
         # edits read the untouched photo so neighbouring spots never feed each other
-        b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()))
+        if str(i + 1) in pick:
+            e = edits.forced(upper, pt[0], pt[1], pick[str(i + 1)])
+            e['peak'], e['mean'] = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
+            b = (0.0, e)
+        else:
+            b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()))
         if b is None:
             b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()), relaxed=True)
             if b is not None:
@@ -394,7 +401,7 @@ def main():
             continue
         p = plan[str(n)]
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
-        lower, log, total = edit_level(upper, levels[n], p.get('avoid'))
+        lower, log, total = edit_level(upper, levels[n], p.get('avoid'), p.get('pick'))
         out = os.path.join(args.out, 'photos', f'level{n:02d}.jpg')
         save_jpeg(compose(upper, lower), out)
         weakest, outside = check_pair(out, levels[n])

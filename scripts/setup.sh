@@ -11,7 +11,8 @@ packages=(
   xvfb xdotool imagemagick
 )
 if [[ "${1:-}" == "--web" ]]; then
-  packages+=(emscripten chromium nodejs npm python3)
+  packages+=(emscripten chromium python3 dpkg-dev xz-utils)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 missing=()

@@ -176,8 +176,10 @@ bool FileIniStore::close() {
                       << "; progress is kept in memory only\n";
         }
     }
+    const bool changed = ok && !written_.empty();
     if (on_close) on_close(written_, ok);
     written_.clear();
+    if (changed && on_disk_change) on_disk_change();
     return ok;
 }
 
@@ -188,12 +190,15 @@ bool FileIniStore::exists(std::string_view file) const {
 
 bool FileIniStore::remove(std::string_view file) {
     std::error_code ec;
-    return std::filesystem::remove(path(file), ec);
+    const bool removed = std::filesystem::remove(path(file), ec);
+    if (removed && on_disk_change) on_disk_change();
+    return removed;
 }
 
 bool FileIniStore::copy(std::string_view from, std::string_view to) {
     std::error_code ec;
     std::filesystem::copy_file(path(from), path(to), std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec && on_disk_change) on_disk_change();
     return !ec;
 }
 

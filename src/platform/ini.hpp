@@ -51,6 +51,9 @@ public:
 
     // Called after each close with the keys written ("section/key" is not needed: names alone).
     std::function<void(const std::vector<std::string>& keys, bool ok)> on_close;
+    // Called whenever a file in the save directory changed (replaced, copied or deleted): the web
+    // page copies the directory to lasting storage then.
+    std::function<void()> on_disk_change;
     const std::filesystem::path& dir() const { return dir_; }
 
 private:

@@ -178,6 +178,10 @@ int run_window(const AppOptions& opts) {
             opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
         app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
         app.log.frame = [&app] { return app.game ? app.game->frame() : 0; };
+#ifdef __EMSCRIPTEN__
+        // Every change of the save directory is copied to the browser's lasting storage.
+        app.store.on_disk_change = [] { sl_web_sync_save(); };
+#endif
         const Fit f = app.fit();
         app.device.set_output(f.out_w, f.out_h);
         app.game->launch();

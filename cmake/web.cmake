@@ -119,12 +119,16 @@ endforeach()
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL "${_sl_global}")
 sl_web_sdl_aliases()
 
-set(SL_WEB_ON_DEMAND "photos;thumbs" CACHE STRING
+# The splash, the main menu and the play screen are preloaded in English; the other languages'
+# button art and the backgrounds of the other screens come when first shown.
+set(SL_WEB_ON_DEMAND
+    "photos;thumbs;ui/*_es.png;ui/*_pt.png;ui/*_de.png;ui/*_ru.png;ui/*_zh.png;ui/spr_stats_bg.png;ui/spr_options_bg.png;ui/spr_credits_bg.png;ui/spr_pub_bg.png;ui/spr_ls_cartel.png;ui/spr_ad_card.png"
+    CACHE STRING
     "Asset folders or file patterns fetched when the game needs them instead of preloaded")
 
 # sl_web_app(<target>
 #            [ASSET_DIR <dir>]          default: <source>/assets, mounted at /assets
-#            [ON_DEMAND <item>...]      default: SL_WEB_ON_DEMAND (photos, thumbs)
+#            [ON_DEMAND <item>...]      default: SL_WEB_ON_DEMAND (photos, thumbs, some art)
 #            [SITE_DIR <dir>])          default: <build>/site, the folder to serve
 #
 # Makes <target> a web page: <SITE_DIR>/index.html with <target>.js, .wasm and .data beside it,

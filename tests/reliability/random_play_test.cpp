@@ -1,0 +1,129 @@
+// Random play: thousands of seeded sessions of taps on and off the differences, long presses,
+// drags, the back key, every button on every screen, relaunches and answered dialogs, with the
+// invariants of the progress grid and the counters checked after every frame. A failure prints
+// its seed and the session as a script for `second-look --headless --script`.
+//
+// SL_RANDOM_SESSIONS (default 1500) and SL_RANDOM_ACTIONS (default 120) set the size;
+// SL_RANDOM_SEED=N runs only session N (to replay a failure under a debugger).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+
+#include "env.hpp"
+#include "monkey.hpp"
+#include "state/save.hpp"
+
+using namespace reltest;
+
+namespace {
+
+struct Outcome {
+    std::string failure;
+    std::uint64_t frames = 0, checks = 0, saves = 0;
+};
+
+// What a failing session needs to replay: the save it started from and its script.
+std::string replay_note(std::uint64_t seed, const std::string& start_save, const std::string& script) {
+    const std::filesystem::path dir = std::filesystem::current_path() / ("random-play-" + std::to_string(seed));
+    std::filesystem::create_directories(dir / "save");
+    write_file(dir / "script.txt", script + "dump\n");
+    if (!start_save.empty()) write_file(dir / "save" / "save.ini.start", start_save);
+    std::ostringstream s;
+    s << "session seed " << seed << "; to replay:\n";
+    if (!start_save.empty()) s << "  cp " << (dir / "save" / "save.ini.start").string() << " " << (dir / "save" / "save.ini").string() << "\n";
+    s << "  second-look --headless --script " << (dir / "script.txt").string() << " --save-dir "
+      << (dir / "save").string() << " --seed " << seed << "\n";
+    if (!start_save.empty()) s << "starting save.ini:\n" << start_save;
+    s << "script:\n" << script;
+    return s.str();
+}
+
+// One session on a fresh save directory. Two in three start from a random save with progress.
+Outcome play_session(std::uint64_t seed, int actions) {
+    Outcome out;
+    TempDir dir;
+    std::mt19937_64 rng(seed * 7919 + 13);
+    std::string start_save;
+    if (seed % 3 != 0) {
+        start_save = random_save(rng);
+        dir.write("save.ini", start_save);
+    }
+    sl::Session s(content(), defs(), dir.path(), seed);
+    Checker checker;
+    Monkey m(s, seed, Profile{}, &checker);
+    for (int i = 0; i < actions && m.act(); ++i) {
+    }
+    std::string failure = m.failure();
+    // The game's own writes must always load cleanly: nothing may be taken for damage.
+    if (failure.empty() && dir.has("save.ini.bad")) failure = "the game's own save was taken for damaged";
+    if (failure.empty()) {
+        s.relaunch();
+        checker.launched(s.game());
+        failure = checker.check(s.game());
+        if (failure.empty() && dir.has("save.ini.bad")) failure = "the game's own save was taken for damaged";
+        if (!failure.empty()) failure = "after a final relaunch: " + failure;
+    }
+    if (!failure.empty()) out.failure = failure + "\n" + replay_note(seed, start_save, m.trace());
+    out.frames = m.frames_run();
+    out.checks = m.checks();
+    out.saves = m.saves();
+    return out;
+}
+
+}  // namespace
+
+TEST(RandomPlay, InvariantsHoldAfterEveryFrame) {
+    const long long only = env_number("SL_RANDOM_SEED", -1);
+    const long long sessions = env_number("SL_RANDOM_SESSIONS", 1500);
+    const int actions = static_cast<int>(env_number("SL_RANDOM_ACTIONS", 120));
+    const auto t0 = std::chrono::steady_clock::now();
+    std::uint64_t frames = 0, checks = 0, saves = 0;
+    long long run = 0, failed = 0;
+    for (long long i = 0; i < sessions; ++i) {
+        const std::uint64_t seed = only >= 0 ? static_cast<std::uint64_t>(only) : static_cast<std::uint64_t>(i + 1);
+        const Outcome o = play_session(seed, actions);
+        ++run;
+        frames += o.frames;
+        checks += o.checks;
+        saves += o.saves;
+        if (!o.failure.empty()) {
+            ADD_FAILURE() << o.failure;
+            if (++failed >= 3) break;  // a few are enough to go on
+        }
+        if (only >= 0) break;
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::cout << "random play: " << run << " sessions, " << frames << " frames, " << checks
+              << " checks, " << saves << " saves in " << secs << " s\n";
+}
+
+// A failure is only useful if its script replays it: the runner, fed the trace, must reach the
+// very state the random player reached.
+TEST(RandomPlay, TracesReplayToTheSameState) {
+    for (std::uint64_t seed : {4, 5, 6}) {
+        SCOPED_TRACE(seed);
+        TempDir a, b;
+        std::mt19937_64 rng(seed);
+        const std::string save = random_save(rng);
+        a.write("save.ini", save);
+        b.write("save.ini", save);
+        sl::Session live(content(), defs(), a.path(), seed);
+        Monkey m(live, seed, Profile{}, nullptr);
+        for (int i = 0; i < 300; ++i) m.act();
+
+        sl::Session replay(content(), defs(), b.path(), seed);
+        std::ostringstream out;
+        sl::RunOptions opts;
+        for (const auto& line : sl::parse_script(m.trace())) sl::run_line(replay, line, out, opts);
+
+        auto state = [](sl::Session& s) {
+            nlohmann::json d = s.dump();
+            d.erase("log");
+            return d;
+        };
+        EXPECT_EQ(state(live), state(replay));
+        EXPECT_EQ(a.read("save.ini"), b.read("save.ini"));
+    }
+}

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  clang-format clang-tidy
+  clang clang-format clang-tidy libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xdotool imagemagick

@@ -10,3 +10,5 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 echo "== tests"
 ctest --preset ci
+echo "== fuzzing (short; scripts/fuzz.sh 600 for the long run)"
+scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}"

@@ -4,6 +4,7 @@
 
 #include "game/game.hpp"
 #include "play/play.hpp"
+#include "play/play2.hpp"
 #include "play/spots.hpp"
 #include "promo/promo.hpp"
 #include "state/save.hpp"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr const char* kEffects[] = {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2",
                                     "sound_button"};
-
-// The magnified views vanish at a level's end; the magnifier's art, bars and `back` stay.
-void hide_magnified_views(Game& g) {
-    static const KindId lupa = g.kinds().find("botonLupa");
-    if (lupa == kNoKind) return;
-    for (Entity* b : g.all(lupa)) b->num("zoom") = 0;
-}
 
 void remove_all(Game& g, const char* kind) {
     for (Entity* e : g.all(kind)) g.destroy(*e);
@@ -39,7 +33,7 @@ void on_create(Game& g, Entity& e) {
     e.timer[7] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
     const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
-    if (g.kinds().find(button) != kNoKind) g.create(button, 39, 526);
+    g.create(button, 39, 526);
     for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
     g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
     e.timer[2] = 1;
@@ -72,7 +66,7 @@ void on_step(Game& g, Entity& e) {
         }
     }
     if (g.s.sonido == 1) g.pf.audio.play("sound_victory2", false);
-    hide_magnified_views(g);
+    magnifier_hide_views(g);
     g.pf.audio.stop("sound_background");
     g.s.click = 0;
     if (not_completed(g)) {
@@ -101,7 +95,7 @@ void lives_out(Game& g, Entity& e) {
     g.pf.audio.stop("sound_background");
     g.create("lose_first", 240, 248);
     if (g.s.sonido == 1) g.pf.audio.play("sound_lose2", false);
-    hide_magnified_views(g);
+    magnifier_hide_views(g);
     if (g.s.back == 1) {
         g.s.banner = 0;
         g.s.back = 0;

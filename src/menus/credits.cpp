@@ -1,0 +1,164 @@
+// Photo credits: the play screen's credit button `inf`, which shows the credit of the level being
+// played, and the credits screen with every level's photo credit, the font and the sounds.
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/game.hpp"
+#include "menus/buttons.hpp"
+#include "menus/menus2.hpp"
+#include "play/spots.hpp"
+
+namespace sl {
+
+namespace {
+
+constexpr int kLevels = 50;
+
+// inf takes any press or release over its art (no box, no pressed flag). The press marks the
+// tap as taken (click 2) so that nothing under the button resolves it.
+void inf_press(Game& g, Entity& e) {
+    if (!level_running(g)) return;
+    e.scale = 0.9;
+    g.s.click = 2;
+}
+
+void inf_release(Game& g, Entity& e) {
+    if (!level_running(g)) return;
+    e.timer[0] = 10;
+    button_sound(g);
+    e.scale = 1;
+}
+
+void inf_timer(Game& g, Entity&) {
+    const std::string text = credit_message(g.content, g.s.level);
+    if (!text.empty()) g.message(text);
+}
+
+void credits_button_release(Game& g, Entity& e) {
+    button_sound(g);
+    e.scale = 1;
+    e.timer[0] = 10;
+}
+
+// ---------------------------------------------------------------- the credits screen
+
+constexpr double kTextX = 24;
+constexpr double kTop = 96;  // below the exit button
+constexpr double kLineH = 22;
+constexpr double kBottom = 40;
+constexpr double kExitX = 40, kExitY = 40;
+
+const char* const kOtherCredits[] = {"Noto Sans CJK SC — SIL Open Font License 1.1",
+                                     "Sounds — made for this game"};
+
+// Every level takes two lines, whatever its credit holds, so the list's height is fixed: the
+// screen area is made that tall and the view scrolls over it.
+constexpr size_t kLines = 1 + 2 * kLevels + 2 + std::size(kOtherCredits);
+constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + kBottom;
+
+std::vector<std::string> credit_lines(const Content& c) {
+    std::vector<std::string> lines = {"Photographs"};
+    for (int n = 1; n <= kLevels; ++n) {
+        const Credit* cr = c.credit(n);
+        const Credit none;
+        const Credit& k = cr ? *cr : none;
+        lines.push_back("Level " + std::to_string(n) + ": " + k.author);
+        lines.push_back("    " + k.site + (k.licence.empty() ? "" : " — " + k.licence));
+    }
+    lines.emplace_back();
+    lines.emplace_back("Font and sounds");
+    for (const char* t : kOtherCredits) lines.emplace_back(t);
+    assert(lines.size() == kLines);
+    return lines;
+}
+
+void list_create(Game& g, Entity& e) {
+    e.num("drag") = 0;
+    e.num("max") = std::max(0.0, g.screen().height - g.views.main().region.h);
+}
+
+// Dragging scrolls the list: the view follows the pointer's movement on the display.
+void list_press(Game& g, Entity& e) {
+    e.num("drag") = 1;
+    e.num("from") = g.pointer().dy;
+    e.num("start") = g.views.main().region.y;
+}
+
+void list_release(Game&, Entity& e) {
+    e.num("drag") = 0;
+}
+
+void list_step(Game& g, Entity& e) {
+    if (e.num("drag") != 1 || !g.pointer().held) return;
+    const double y = e.num("start") - (g.pointer().dy - e.num("from"));
+    g.views.main().region.y = std::clamp(y, 0.0, e.num("max"));
+}
+
+// The exit button stays at the top left of what the view shows.
+void list_end_step(Game& g, Entity&) {
+    const Rect& r = g.views.main().region;
+    for (Entity* x : g.all("exit_button")) {
+        x->x = r.x + kExitX;
+        x->y = r.y + kExitY;
+    }
+}
+
+void list_draw(Game& g, Entity&) {
+    const Rect& r = g.views.main().region;
+    // The backdrop stays behind the text however far the list is scrolled.
+    const SpriteId bg = g.sprite("spr_credits_bg");
+    if (bg != kNoSprite && r.y > 0) g.draw_image(bg, r.x, r.y);
+    const std::vector<std::string> lines = credit_lines(g.content);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double y = kTop + static_cast<double>(i) * kLineH;
+        if (lines[i].empty() || y + kLineH < r.y || y > r.y + r.h) continue;
+        g.draw_text("fnt_small", kTextX, y, lines[i], kWhite);
+    }
+}
+
+}  // namespace
+
+std::string credit_message(const Content& c, int level) {
+    if (level < 1 || level > kLevels) return {};
+    // A level without a credit row still shows the message, with its fields empty.
+    const Credit none;
+    const Credit* cr = c.credit(level);
+    const Credit& k = cr ? *cr : none;
+    return "Level: " + std::to_string(level) + "#Web: " + k.site + " #Author: " + k.author +
+           " #Url: " + k.url + " )";
+}
+
+void add_credits(Registry& r) {
+    r.kind("inf", "spr_info")
+        .with(Event::Press, inf_press)
+        .with(Event::Leave, button_leave)
+        .with(Event::Release, inf_release)
+        .with(Event::Timer0, inf_timer);
+
+    r.kind("credits_button", "spr_credits_button")
+        .with(Event::Press, [](Game&, Entity& e) { e.scale = 0.9; })
+        .with(Event::Leave, button_leave)
+        .with(Event::Release, credits_button_release)
+        .with(Event::Timer0, [](Game& g, Entity&) { g.go_to("room_credits"); });
+
+    KindSpec& list = r.kind("credits_list")
+                         .with(Event::Create, list_create)
+                         .with(Event::PressAny, list_press)
+                         .with(Event::ReleaseAny, list_release)
+                         .with(Event::Step, list_step)
+                         .with(Event::EndStep, list_end_step)
+                         .with(Event::Draw, list_draw);
+    list.layer = 1;  // behind the exit button
+
+    ScreenDef s;
+    s.name = "room_credits";
+    s.background = "spr_credits_bg";
+    s.height = kAreaH;
+    s.layout = {{"credits_list", 0, 0}, {"exit_button", kExitX, kExitY}};
+    r.screens.add(std::move(s));
+}
+
+}  // namespace sl

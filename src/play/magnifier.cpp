@@ -1,0 +1,164 @@
+// The magnifier: its button, the two magnified views of the photos and the drag panner.
+//
+// While the magnifier is on, views 1 and 2 show a 240 x 118 region of each photo at double size
+// in the photo's own 480 x 236 frame; the pointer is mapped through the view under it, so taps
+// act on the photo point shown under the finger. The panner moves both regions together, and
+// marks a press held 0.2 seconds as a drag (click 2) so its release is neither find nor miss.
+#include <algorithm>
+
+#include "game/game.hpp"
+#include "menus/buttons.hpp"
+#include "play/play2.hpp"
+#include "play/spots.hpp"
+
+namespace sl {
+
+namespace {
+
+constexpr double kBox = 31;  // half size of the button's hit box
+
+// Photo geometry: both photos 480 x 236, the upper at y 8, the lower 8 px below it.
+constexpr int kOffsetX = 0, kOffsetY = 8, kSepY = 8, kPhotoW = 480, kPhotoH = 236;
+constexpr int kGrado = 2;  // magnification
+constexpr double kRegionW = kPhotoW / kGrado, kRegionH = kPhotoH / kGrado;
+constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kPhotoH + kSepY;
+constexpr double kMaxX = kScreenW - kRegionW;
+constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it
+
+void magnifier_on(Game& g, Entity& button) {
+    g.s.zoom = 1;
+    g.s.back = 1;
+    g.create("barra", 240, 4);
+    g.create("barra", 240, 248);
+    for (Entity* e : g.all("inf")) g.destroy(*e);
+    button.sprite = g.sprite("spr_zoomout");
+}
+
+void magnifier_off(Game& g, Entity& button) {
+    g.s.zoom = 0;
+    g.s.back = 0;
+    g.create("inf", 448, 0);
+    button.sprite = g.sprite("spr_zoomin");
+    for (Entity* e : g.all("barra")) g.destroy(*e);
+}
+
+// The views' first setup: hidden, each region at the top-left corner of its photo.
+void setup_views(Game& g, Entity&) {
+    g.s.offsetX = kOffsetX;
+    g.s.offsetY = kOffsetY;
+    g.s.sepY = kSepY;
+    g.s.w = kPhotoW;
+    g.s.h = kPhotoH;
+    View& upper = g.views.v[1];
+    View& lower = g.views.v[2];
+    upper.visible = false;
+    upper.region = {kOffsetX, kUpperY, kRegionW, kRegionH};
+    upper.port = {kOffsetX, kUpperY, kPhotoW, kPhotoH};
+    lower.visible = false;
+    lower.region = {kOffsetX, kLowerY, kRegionW, kRegionH};
+    lower.port = {kOffsetX, kLowerY, kPhotoW, kPhotoH};
+}
+
+// Every frame: the magnified views are shown exactly while the button's view flag is set.
+void show_views(Game& g, Entity&) {
+    const Entity* button = g.first("botonLupa");
+    const bool on = button && button->num("zoom") == 1;
+    g.views.enabled = on;
+    g.views.v[1].visible = on;
+    g.views.v[2].visible = on;
+}
+
+void pan(Game& g, Entity& e) {
+    const Pointer& p = g.pointer();
+    if (p.pressed) {
+        e.num("drag_x") = p.raw_x;
+        e.num("drag_y") = p.raw_y;
+        e.timer[0] = seconds(0.2);
+    }
+    if (p.y <= kPanLimitY && p.held) {
+        const double dx = e.num("drag_x") - p.raw_x;
+        const double dy = e.num("drag_y") - p.raw_y;
+        e.num("drag_x") = p.raw_x;
+        e.num("drag_y") = p.raw_y;
+        Rect& upper = g.views.v[1].region;
+        Rect& lower = g.views.v[2].region;
+        upper.x = std::clamp(upper.x + dx, 0.0, kMaxX);
+        lower.x = std::clamp(lower.x + dx, 0.0, kMaxX);
+        upper.y = std::clamp(upper.y + dy, kUpperY, kUpperY + kPhotoH - kRegionH);
+        lower.y = std::clamp(lower.y + dy, kLowerY, kLowerY + kPhotoH - kRegionH);
+    }
+}
+
+}  // namespace
+
+void magnifier_hide_views(Game& g) {
+    for (Entity* e : g.all("botonLupa")) e->num("zoom") = 0;
+}
+
+void add_magnifier(Registry& r) {
+    r.kind("botonLupa", "spr_zoomin")
+        .with(Event::Create,
+              [](Game& g, Entity& e) {
+                  e.num("go") = 0;
+                  e.num("zoom") = 0;
+                  g.s.zoom = 0;
+              })
+        .with(Event::Press,
+              [](Game& g, Entity& e) {
+                  if (level_running(g)) button_press(g, e, kBox, kBox);
+              })
+        .with(Event::Leave,
+              [](Game& g, Entity& e) {
+                  if (level_running(g)) button_leave(g, e);
+              })
+        .with(Event::Release,
+              [](Game& g, Entity& e) {
+                  if (!level_running(g) || !button_release(g, e, kBox, kBox)) return;
+                  e.num("go") = 0;
+                  e.num("zoom") = e.num("zoom") == 1 ? 0 : 1;
+                  if (g.s.zoom == 1) {
+                      magnifier_off(g, e);
+                  } else {
+                      magnifier_on(g, e);
+                  }
+              })
+        // The play screen's return to the main menu has already seen back = 1 and stayed.
+        .with(Event::Back, [](Game& g, Entity& e) {
+            if (!level_running(g) || g.s.zoom != 1) return;
+            e.num("zoom") = 0;
+            magnifier_off(g, e);
+        });
+
+    r.kind("barra", "spr_bar").layer = -5;
+
+    // Two interchangeable view controllers; the play screen needs one. The runtime has no
+    // double-tap detection to switch off: every tap reaches the game as a press and a release.
+    r.kind("ob_zoom").with(Event::Create, setup_views).with(Event::Step, show_views);
+    r.kind("zoom_overlay").with(Event::Create, setup_views).with(Event::Step, show_views);
+
+    // The drag panner. Its reference point is in device pixels; one device pixel of drag moves
+    // the regions by one unit, whether the magnifier is on or off.
+    r.kind("view2")
+        .with(Event::Create,
+              [](Game& g, Entity& e) {
+                  e.num("drag_x") = g.pointer().raw_x;
+                  e.num("drag_y") = g.pointer().raw_y;
+              })
+        .with(Event::Step, pan)
+        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = 2; })
+        .with(Event::ReleaseAny, [](Game& g, Entity& e) {
+            e.timer[0] = -1;
+            g.s.click = 0;
+        });
+
+    // Each release over it shows 1 % more of the screen in the main view.
+    r.kind("zooms")
+        .with(Event::Create, [](Game&, Entity& e) { e.num("factor") = 1; })
+        .with(Event::Release, [](Game& g, Entity& e) {
+            e.num("factor") += 0.01;
+            g.views.main().region.w = kScreenW * e.num("factor");
+            g.views.main().region.h = kScreenH * e.num("factor");
+        });
+}
+
+}  // namespace sl

@@ -152,6 +152,12 @@ std::string Checker::check(Game& g) {
     return out;
 }
 
+std::vector<std::string> onward_buttons() {
+    std::vector<std::string> out = {"start", "next", "retry"};
+    for (int n = 1; n <= 50; ++n) out.push_back(std::string("mini") + (n < 10 ? "0" : "") + std::to_string(n));
+    return out;
+}
+
 // ------------------------------------------------------------------------------- saves
 
 std::string random_save(std::mt19937_64& rng) {
@@ -308,7 +314,7 @@ bool Monkey::act() {
         return failure_.empty();
     }
     const int weights[] = {p_.tap_entity, p_.tap_spot, p_.tap_photo, p_.tap_any,
-                           p_.drag,       p_.back,     p_.wait,      p_.relaunch, p_.device};
+                           p_.drag,       p_.back,     p_.wait,      p_.relaunch, p_.device, p_.tap_onward};
     int total = 0;
     for (int w : weights) total += w;
     int r = pick(total), what = 0;
@@ -316,28 +322,37 @@ bool Monkey::act() {
 
     switch (what) {
         case 0:
-        case 1: {
+        case 1:
+        case 9: {
             std::vector<std::pair<int, int>> points;
+            auto add = [&](const Entity& e, int jitter) {
+                int x = 0, y = 0;
+                if (display_point(g, e, x, y)) points.emplace_back(x + range(-jitter, jitter), y + range(-jitter, jitter));
+            };
+            if (what == 9) {
+                for (const std::string& kind : p_.onward) {
+                    const sl::KindId k = g.kinds().find(kind);
+                    if (k != sl::kNoKind) {
+                        for (Entity* e : g.all(k)) add(*e, 0);
+                    }
+                }
+            }
             if (what == 0) {
                 for (const Entity* e : g.entities()) {
                     const sl::KindDef& k = g.kinds().at(e->kind);
-                    int x = 0, y = 0;
-                    if ((k[Event::Press] || k[Event::Release]) && display_point(g, *e, x, y))
-                        points.emplace_back(x, y);
+                    if (k[Event::Press] || k[Event::Release]) add(*e, 0);
                 }
-            } else {
+            }
+            if (points.empty() && what != 0) {  // no way onward here: look for a difference
                 for (const char* kind : kSpots) {
-                    for (Entity* e : g.all(kind)) {
-                        int x = 0, y = 0;
-                        if (display_point(g, *e, x, y)) points.emplace_back(x + range(-3, 3), y + range(-3, 3));
-                    }
+                    for (Entity* e : g.all(kind)) add(*e, 3);
                 }
             }
             if (points.empty()) {
                 tap(range(0, 479), range(0, 639));
             } else {
                 auto [x, y] = points[static_cast<size_t>(pick(static_cast<int>(points.size())))];
-                tap(x, y);
+                tap(std::clamp(x, 0, 479), std::clamp(y, 0, 639));
             }
             break;
         }

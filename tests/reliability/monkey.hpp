@@ -36,6 +36,9 @@ private:
     const sl::ScreenDef* last_screen_ = nullptr;
 };
 
+// The play button, the panels' next and retry, the level select's thumbnails.
+std::vector<std::string> onward_buttons();
+
 // How often the player does what. Zero switches an action off.
 struct Profile {
     int tap_entity = 20;  // a live entity that takes presses or releases (buttons, spots)
@@ -48,6 +51,10 @@ struct Profile {
     int relaunch = 1;
     int device = 1;  // the advertising status or the device language changes
     int reset_yes_percent = 10;  // how often the reset question is answered yes
+    // The buttons that lead on into play (the play button, the panels' next and retry), so
+    // that a session spends most of its frames on levels rather than in the menus.
+    int tap_onward = 6;
+    std::vector<std::string> onward = onward_buttons();
 };
 
 // A valid save file with random progress (levels fresh, under way and completed), so that short

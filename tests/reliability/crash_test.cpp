@@ -100,7 +100,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSaveStaysSound) {
             if (n <= 0) break;  // the child is gone
             seen += static_cast<int>(n);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -122,7 +123,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSaveStaysSound) {
         EXPECT_FALSE(dir.has("save.ini.bad")) << text;
         const sl::IniDoc doc = sl::IniDoc::parse(text);
         if (const std::string* stored = doc.get("Datos", "objetos")) {
-            EXPECT_EQ(sl::Grid::from_text(*stored), s.game().s.grid) << "the restored grid is not the stored one";
+            EXPECT_EQ(sl::Grid::from_text(*stored), s.game().s.grid)
+                << "the restored grid is not the stored one";
         }
         restored.launched(s.game());
         const std::string broken = restored.check(s.game());

@@ -18,7 +18,7 @@ using sl::Grid;
 namespace {
 
 const char* const kPopups[] = {"score1", "score2", "score3", "score4", "score5"};
-const char* const kSpots[] = {"true1", "true2", "true3", "true4", "true5",
+const char* const kSpots[] = {"true1",  "true2",  "true3",  "true4",  "true5",
                               "true11", "true22", "true33", "true44", "true55"};
 
 int count_kind(Game& g, const char* kind) {
@@ -104,8 +104,10 @@ std::string Checker::check(Game& g) {
         sum_count += count;
         sum_hints += hints;
     }
-    if (g.s.ok != sum_count) err << "ok " << g.s.ok << " but the found counts add up to " << sum_count << "; ";
-    if (g.s.hint != sum_hints) err << "hint " << g.s.hint << " but the hint columns add up to " << sum_hints << "; ";
+    if (g.s.ok != sum_count)
+        err << "ok " << g.s.ok << " but the found counts add up to " << sum_count << "; ";
+    if (g.s.hint != sum_hints)
+        err << "hint " << g.s.hint << " but the hint columns add up to " << sum_hints << "; ";
     if (g.s.up != completed) err << "up " << g.s.up << " but " << completed << " levels are completed; ";
 
     // The play screen: lives and hints of the visit.
@@ -154,7 +156,8 @@ std::string Checker::check(Game& g) {
 
 std::vector<std::string> onward_buttons() {
     std::vector<std::string> out = {"start", "next", "retry"};
-    for (int n = 1; n <= 50; ++n) out.push_back(std::string("mini") + (n < 10 ? "0" : "") + std::to_string(n));
+    for (int n = 1; n <= 50; ++n)
+        out.push_back(std::string("mini") + (n < 10 ? "0" : "") + std::to_string(n));
     return out;
 }
 
@@ -191,10 +194,10 @@ std::string random_save(std::mt19937_64& rng) {
         up += state == 2 ? 1 : 0;
     }
     std::ostringstream s;
-    s << "[GLOBALES]\nmarcador=" << roll(-500, 20000) << "\nlevel=" << roll(1, 51) << "\nreview=" << roll(0, 120)
-      << "\nup=" << up << "\nlose=" << roll(0, 30) << "\nhint=" << hint << "\nok=" << ok << "\nno=" << roll(0, 90)
-      << "\nsonido=" << roll(0, 1) << "\nmusica=" << roll(0, 1) << "\nmute=" << roll(0, 1)
-      << "\nvibrar=" << roll(0, 1) << "\n";
+    s << "[GLOBALES]\nmarcador=" << roll(-500, 20000) << "\nlevel=" << roll(1, 51)
+      << "\nreview=" << roll(0, 120) << "\nup=" << up << "\nlose=" << roll(0, 30) << "\nhint=" << hint
+      << "\nok=" << ok << "\nno=" << roll(0, 90) << "\nsonido=" << roll(0, 1) << "\nmusica=" << roll(0, 1)
+      << "\nmute=" << roll(0, 1) << "\nvibrar=" << roll(0, 1) << "\n";
     for (int n = 1; n <= 61; ++n) {
         s << (n < 10 ? "0" : "") << n << "=" << (n <= 50 ? nivel[static_cast<size_t>(n)] : 1) << "\n";
     }
@@ -313,8 +316,8 @@ bool Monkey::act() {
         answer_dialog();
         return failure_.empty();
     }
-    const int weights[] = {p_.tap_entity, p_.tap_spot, p_.tap_photo, p_.tap_any,
-                           p_.drag,       p_.back,     p_.wait,      p_.relaunch, p_.device, p_.tap_onward};
+    const int weights[] = {p_.tap_entity, p_.tap_spot, p_.tap_photo, p_.tap_any, p_.drag,
+                           p_.back,       p_.wait,     p_.relaunch,  p_.device,  p_.tap_onward};
     int total = 0;
     for (int w : weights) total += w;
     int r = pick(total), what = 0;
@@ -327,7 +330,8 @@ bool Monkey::act() {
             std::vector<std::pair<int, int>> points;
             auto add = [&](const Entity& e, int jitter) {
                 int x = 0, y = 0;
-                if (display_point(g, e, x, y)) points.emplace_back(x + range(-jitter, jitter), y + range(-jitter, jitter));
+                if (display_point(g, e, x, y))
+                    points.emplace_back(x + range(-jitter, jitter), y + range(-jitter, jitter));
             };
             if (what == 9) {
                 for (const std::string& kind : p_.onward) {

@@ -47,9 +47,9 @@ struct Profile {
     int tap_any = 8;      // anywhere on the screen
     int drag = 6;         // a long press, moved about, released
     int back = 4;
-    int wait = 12;        // let timers run (panels, popups, menus)
+    int wait = 12;  // let timers run (panels, popups, menus)
     int relaunch = 1;
-    int device = 1;  // the advertising status or the device language changes
+    int device = 1;              // the advertising status or the device language changes
     int reset_yes_percent = 10;  // how often the reset question is answered yes
     // The buttons that lead on into play (the play button, the panels' next and retry), so
     // that a session spends most of its frames on levels rather than in the menus.

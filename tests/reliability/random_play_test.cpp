@@ -26,13 +26,16 @@ struct Outcome {
 
 // What a failing session needs to replay: the save it started from and its script.
 std::string replay_note(std::uint64_t seed, const std::string& start_save, const std::string& script) {
-    const std::filesystem::path dir = std::filesystem::current_path() / ("random-play-" + std::to_string(seed));
+    const std::filesystem::path dir =
+        std::filesystem::current_path() / ("random-play-" + std::to_string(seed));
     std::filesystem::create_directories(dir / "save");
     write_file(dir / "script.txt", script + "dump\n");
     if (!start_save.empty()) write_file(dir / "save" / "save.ini.start", start_save);
     std::ostringstream s;
     s << "session seed " << seed << "; to replay:\n";
-    if (!start_save.empty()) s << "  cp " << (dir / "save" / "save.ini.start").string() << " " << (dir / "save" / "save.ini").string() << "\n";
+    if (!start_save.empty())
+        s << "  cp " << (dir / "save" / "save.ini.start").string() << " "
+          << (dir / "save" / "save.ini").string() << "\n";
     s << "  second-look --headless --script " << (dir / "script.txt").string() << " --save-dir "
       << (dir / "save").string() << " --seed " << seed << "\n";
     if (!start_save.empty()) s << "starting save.ini:\n" << start_save;
@@ -82,7 +85,8 @@ TEST(RandomPlay, InvariantsHoldAfterEveryFrame) {
     std::uint64_t frames = 0, checks = 0, saves = 0;
     long long run = 0, failed = 0;
     for (long long i = 0; i < sessions; ++i) {
-        const std::uint64_t seed = only >= 0 ? static_cast<std::uint64_t>(only) : static_cast<std::uint64_t>(i + 1);
+        const std::uint64_t seed =
+            only >= 0 ? static_cast<std::uint64_t>(only) : static_cast<std::uint64_t>(i + 1);
         const Outcome o = play_session(seed, actions);
         ++run;
         frames += o.frames;
@@ -95,8 +99,8 @@ TEST(RandomPlay, InvariantsHoldAfterEveryFrame) {
         if (only >= 0) break;
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << "random play: " << run << " sessions, " << frames << " frames, " << checks
-              << " checks, " << saves << " saves in " << secs << " s\n";
+    std::cout << "random play: " << run << " sessions, " << frames << " frames, " << checks << " checks, "
+              << saves << " saves in " << secs << " s\n";
 }
 
 // A failure is only useful if its script replays it: the runner, fed the trace, must reach the

@@ -263,3 +263,150 @@ TEST(BadSave, FullDiskLeavesTheOldFileWhole) {
     EXPECT_FALSE(dir.has("save.ini.tmp"));
     EXPECT_FALSE(dir.has("save.ini.bad"));
 }
+
+// ------------------------------------------------------------------------------- content
+
+namespace {
+
+// The content tables (every file at the top of the assets folder) copied for editing.
+void copy_tables(const std::filesystem::path& to) {
+    for (const auto& f : std::filesystem::directory_iterator(SL_SOURCE_ASSETS)) {
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), to / f.path().filename());
+    }
+}
+
+// The file line of the first row whose first field is `first`.
+int line_starting(const std::string& text, const std::string& first) {
+    std::istringstream in(text);
+    std::string l;
+    for (int n = 1; std::getline(in, l); ++n) {
+        if (l.rfind(first + "\t", 0) == 0) return n;
+    }
+    return 0;
+}
+
+// Replaces the whole line that starts with `first` and a tab.
+std::string with_row(const std::string& text, const std::string& first, const std::string& row) {
+    const size_t at = text.rfind("\n" + first + "\t") + 1;
+    const size_t end = text.find('\n', at);
+    return text.substr(0, at) + row + text.substr(end);
+}
+
+std::string load_error(const std::filesystem::path& dir) {
+    try {
+        const sl::Content c = sl::Content::load(dir);
+        sl::build_defs(c);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+// A damaged or missing content table stops the start with an error that names the file and the
+// line (or the row) at fault; nothing crashes.
+TEST(BadContent, EachDamageGivesAClearStartUpError) {
+    const std::string levels = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "levels.tsv");
+    const std::string sprites = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "sprites.tsv");
+    const std::string l5 = std::to_string(line_starting(levels, "5"));
+    const std::string found_line = std::to_string(line_starting(sprites, "spr_found"));
+    std::string crlf;
+    for (char c : levels) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;                // empty: the file is removed
+        std::vector<std::string> error;  // parts of the message; none: the content loads
+    };
+    const Case cases[] = {
+        {"no level table", "levels.tsv", "", {"levels.tsv", "cannot be read"}},
+        {"no sprite table", "sprites.tsv", "", {"sprites.tsv", "cannot be read"}},
+        {"a level row missing a field",
+         "levels.tsv",
+         with_row(levels, "5", "5\tspr_level05\t1\t20\t30\t40\t50\t60\t70\t80\t90"),
+         {"levels.tsv:" + l5 + ":", "level row 5"}},
+        {"a level out of sequence",
+         "levels.tsv",
+         with_row(levels, "5", "7\tspr_level05\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100"),
+         {"levels.tsv:" + l5 + ":"}},
+        {"a difference below the upper photo",
+         "levels.tsv",
+         with_row(levels, "5", "5\tspr_level05\t10\t300\t30\t40\t50\t60\t70\t80\t90\t100"),
+         {"levels.tsv:" + l5 + ":", "difference 1"}},
+        {"a position that is not a number",
+         "levels.tsv",
+         with_row(levels, "5", "5\tspr_level05\tx\t20\t30\t40\t50\t60\t70\t80\t90\t100"),
+         {"levels.tsv:" + l5 + ":"}},
+        {"a level missing",
+         "levels.tsv",
+         levels.substr(0, levels.rfind("\n50\t") + 1),
+         {"levels.tsv", "expected 50 levels"}},
+        {"a photo that is not in the sprite table",
+         "levels.tsv",
+         with_row(levels, "5", "5\tspr_nowhere\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100"),
+         {"levels.tsv", "spr_nowhere"}},
+        {"binary garbage in the level table",
+         "levels.tsv",
+         std::string("\x01\xFF\x00\x7F\n", 5) + levels,
+         {"levels.tsv:1:"}},
+        {"CRLF line ends", "levels.tsv", crlf, {}},
+        {"a sprite row missing fields",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\t10"),
+         {"sprites.tsv:" + found_line + ":"}},
+        {"an unknown hit shape",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\t10\t10\t0\t0\tstar 5"),
+         {"sprites.tsv:" + found_line + ":", "star"}},
+        {"a sprite size that is not a number",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\tten\t10\t0\t0\tnone"),
+         {"sprites.tsv:" + found_line + ":"}},
+        {"a sprite the game needs is missing",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "# removed"),
+         {"sprites.tsv", "spr_found"}},
+        {"a settings line without '='",
+         "settings.txt",
+         "# build settings\nstore_url https://example.org\n",
+         {"settings.txt:2:"}},
+        {"a setting given twice", "settings.txt", "a = 1\nb = 2\na = 3\n", {"settings.txt:3:", "a"}},
+        {"a credit row missing fields", "credits.tsv", "# credits\n1\tsite\n", {"credits.tsv:2:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        copy_tables(dir.path());
+        if (c.text.empty()) {
+            std::filesystem::remove(dir / c.file);
+        } else {
+            dir.write(c.file, c.text);
+        }
+        const std::string err = load_error(dir.path());
+        if (c.error.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err, "") << "the damage went unnoticed";
+            for (const std::string& part : c.error) EXPECT_NE(err.find(part), std::string::npos) << err;
+        }
+    }
+}
+
+// The same error reaches the player of the real program: on standard error, with status 2.
+TEST(BadContent, TheProgramStopsWithTheErrorAndStatus2) {
+    TempDir dir;
+    copy_tables(dir.path());
+    const std::string levels = dir.read("levels.tsv");
+    dir.write("levels.tsv", with_row(levels, "5", "5\tspr_level05\t1"));
+    dir.write("script.txt", "wait 1\n");
+    const std::string cmd = std::string(SL_EXE) + " --headless --script " + (dir / "script.txt").string() +
+                            " --assets " + dir.path().string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = dir.read("err.txt");
+    EXPECT_NE(err.find("levels.tsv:" + std::to_string(line_starting(levels, "5")) + ":"), std::string::npos)
+        << err;
+}

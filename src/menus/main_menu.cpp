@@ -79,7 +79,7 @@ void add_main_menu(Registry& r) {
     s.background = "spr_menu_bg";
     s.layout = {{"salir", 0, 0},     {"language_setup", 0, 0},   {"title_logo", 240, 130},
                 {"start", 240, 300}, {"level_button", 240, 370}, {"options", 240, 440},
-                {"stats", 240, 510}, {"credits_button", 60, 600}};
+                {"stats", 240, 510}, {"more_c", 240, 580},       {"credits_button", 44, 600}};
     r.screens.add(std::move(s));
 }
 

@@ -13,7 +13,8 @@ void add_splash(Registry& r) {
     ScreenDef s;
     s.name = "room_first";
     s.background = "spr_splash";
-    s.layout = {{"globals", 0, 0}, {"grid_setup", 0, 0}, {"cargar", 0, 0}, {"first", 0, 0}};
+    s.layout = {{"globals", 0, 0},    {"grid_setup", 0, 0}, {"cargar", 0, 0},
+                {"banner_top", 0, 0}, {"load_inter", 0, 0}, {"first", 0, 0}};
     r.screens.add(std::move(s));
 }
 

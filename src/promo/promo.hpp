@@ -1,10 +1,14 @@
-// What the play screen's level controller asks of the advertising schedule and the rating prompt.
+// What the rest of the game asks of the advertising schedule, the rating prompt and the links.
 #pragma once
+
+#include <string>
 
 namespace sl {
 
 class Game;
 struct Entity;
+
+// --- the play screen's level controller `info`
 
 // Level start, first line: the interstitial pacing counter.
 void ads_count_level_start(Game& g);
@@ -20,11 +24,14 @@ void review_count_win(Game& g, Entity& info);
 // The controller's timer 5: the rating prompt.
 void review_prompt(Game& g);
 
-}  // namespace sl
+// --- the main menu and the level select
 
-namespace sl {
-
-// The main menu and the level select take the banner away: banner := 0 and remove it.
+// Takes the banner away: banner := 0 and remove it.
 void ads_remove_banner(Game& g);
+
+// --- links
+
+// The share page's address with the message: the score, "+Score+playing+", the store page.
+std::string share_url(const Game& g);
 
 }  // namespace sl

@@ -1,13 +1,13 @@
-// Stand-in until this screen is built: an empty screen.
+// The advertising, rating and promotion kinds and the promotion screen.
 #include "game/game.hpp"
+#include "promo/promo_kinds.hpp"
 
 namespace sl {
 
 void add_promo_kinds(Registry& r) {
-    ScreenDef s;
-    s.name = "room_pub";
-    s.background = "spr_pub_bg";
-    r.screens.add(std::move(s));
+    add_ads(r);
+    add_links(r);
+    add_room_pub(r);
 }
 
 }  // namespace sl

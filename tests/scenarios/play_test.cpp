@@ -180,7 +180,7 @@ TEST(Controller, CompletedLevelChangesNoCounters) {
     EXPECT_EQ(p.g().s.no, 0);
     EXPECT_EQ(p.g().s.grid.get(1, 0), 0);
     EXPECT_EQ(p.g().s.grid.get(1, Grid::kMisses), 1);
-    EXPECT_EQ(p.g().s.review, 6);
+    EXPECT_EQ(p.g().s.review, 7);  // five finds, the win, the replay's find
 }
 
 TEST(Controller, SavedMissesCountAndTheLevelNumberShowsTwoSeconds) {

@@ -8,6 +8,9 @@ Session::Session(const Content& content, const GameDefs& defs, std::filesystem::
                  std::uint64_t seed, std::string lang)
     : content_(content), defs_(defs), save_dir_(std::move(save_dir)), seed_(seed), file_store_(save_dir_) {
     device_.lang = std::move(lang);
+    // Headless, the advertising status is the script's to set (`ad STATUS`); until then no
+    // interstitial is ready, so a run does not depend on the simulated load's timing.
+    ads_.forced_status = "Not Ready";
     start();
 }
 
@@ -56,6 +59,8 @@ void Session::back() {
 
 void Session::relaunch() {
     game_.reset();
+    // A new process: the advertising service starts afresh too.
+    house_ads_ = HouseAds([this] { return clock_ms(); }, house_ads_config(content_.settings));
     start();
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
 #include "platform/recording.hpp"
 
@@ -24,6 +25,8 @@ public:
     CallLog& log() { return log_; }
     FixedDevice& device() { return device_; }
     RecordingAds& ads() { return ads_; }
+    // The house-ads service behind the recording, on the frame clock (a frame is 1000/60 ms).
+    HouseAds& house_ads() { return house_ads_; }
     const std::filesystem::path& save_dir() const { return save_dir_; }
 
     // Runs frames; stops early when a dialog opens. Returns the frames run.
@@ -44,6 +47,7 @@ private:
     void start();
     double raw_x(double x) const { return x * device_.w / kScreenW; }
     double raw_y(double y) const { return y * device_.h / kScreenH; }
+    std::int64_t clock_ms() const { return static_cast<std::int64_t>(frames_total_ * 1000 / kFrameRate); }
 
     const Content& content_;
     const GameDefs& defs_;
@@ -56,7 +60,8 @@ private:
     RecordingLinks links_{log_};
     RecordingVibration vibration_{log_};
     FixedDevice device_;
-    RecordingAds ads_{log_};
+    HouseAds house_ads_{[this] { return clock_ms(); }, house_ads_config(content_.settings)};
+    RecordingAds ads_{log_, &house_ads_};
     RecordingPower power_{log_};
     Services services_{audio_, ini_, links_, vibration_, device_, ads_, power_};
     std::unique_ptr<Game> game_;

@@ -1,0 +1,80 @@
+// Our own house-ads service: the banner is a strip that promotes our other games, the interstitial
+// a full-screen card for one of them. Loading is simulated: an interstitial requested now is
+// "Ready" load_ms milliseconds later by the clock it is given (wall time on a device, frames in
+// headless runs), "Not Ready" before and again after it has been shown.
+//
+// The service draws nothing itself; a backend asks screen() each frame and draws the banner strip
+// and the card. While the card shows, a backend holds the game's frames (as a phone does while
+// an interstitial covers the app) and calls close() when the player dismisses the card.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/services.hpp"
+
+namespace sl {
+
+class HouseAds : public Ads {
+public:
+    using Clock = std::function<std::int64_t()>;  // milliseconds, never going back
+
+    struct Config {
+        std::int64_t load_ms = 3000;  // from a request to "Ready"
+        int games = 6;                // the cards rotate over this many other games
+        double density = 1;           // device pixels per banner pixel
+    };
+
+    // What a backend draws over the game, in device pixels.
+    struct Screen {
+        bool banner = false;
+        int banner_x = 0, banner_y = 0, banner_w = 0, banner_h = 0;
+        bool card = false;
+        int card_game = 0;  // 1..games: the other game the card promotes
+    };
+
+    HouseAds(Clock clock, Config config);
+
+    void init(std::string_view interstitial_unit) override;
+    void request() override;
+    std::string status() override;
+    void show() override;
+    void close();  // the player dismissed the card
+
+    void banner_add(std::string_view unit, int size_code) override;
+    int banner_w() override;
+    int banner_h() override;
+    void banner_move(int x, int y) override;
+    void banner_remove() override;
+
+    Screen screen() const;
+    const std::string& interstitial_unit() const { return unit_; }
+    const std::string& banner_unit() const { return banner_unit_; }
+    bool initialised() const { return initialised_; }
+
+private:
+    enum class Load { Idle, Loading, Loaded };
+    void update();
+
+    Clock clock_;
+    Config config_;
+    bool initialised_ = false;
+    std::string unit_;
+    Load load_ = Load::Idle;
+    std::int64_t load_started_ = 0;
+    int shown_ = 0;  // cards shown so far, for the rotation
+    bool card_ = false;
+    int card_game_ = 0;
+    bool banner_ = false;
+    std::string banner_unit_;
+    int bw_ = 0, bh_ = 0, bx_ = 0, by_ = 0;
+};
+
+// The service's settings from the build settings (lenient: a missing or malformed value keeps its
+// default; the game checks the settings itself at start).
+HouseAds::Config house_ads_config(const std::map<std::string, std::string>& settings);
+
+}  // namespace sl

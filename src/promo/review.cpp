@@ -1,0 +1,35 @@
+// The rating prompt: counted at each win panel, asked two frames later while the count lies
+// between 40 and 97. The answer decides whether it ever comes again: 99 ends the asking, 0 starts
+// the counting over.
+#include "game/game.hpp"
+#include "menus/texts.hpp"
+#include "promo/promo.hpp"
+#include "promo/settings.hpp"
+
+namespace sl {
+
+void review_count_win(Game& g, Entity& info) {
+    if (g.s.review < 90) g.s.review += 1;
+    if (g.s.review >= 40 && g.s.review < 98) info.timer[5] = 2;
+}
+
+void review_prompt(Game& g) {
+    g.ask(question_text(Question::ReviewLike, g.s.idioma), [](Runtime& rt, bool likes) {
+        Game& g = game(rt);
+        if (!likes) {
+            g.s.review = 99;
+            return;
+        }
+        g.ask(question_text(Question::ReviewRate, g.s.idioma), [](Runtime& rt, bool rates) {
+            Game& g = game(rt);
+            if (rates) {
+                g.pf.links.open_url(promo_settings(g.content).own_store_url());
+                g.s.review = 99;
+            } else {
+                g.s.review = 0;
+            }
+        });
+    });
+}
+
+}  // namespace sl

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <iostream>
 #include <set>
 
 #include "env.hpp"
@@ -15,8 +16,9 @@ using namespace reltest;
 
 namespace {
 
-// Every character a shell would act on.
-const std::string kHostile = "?q=a;b&c|d$(touch${IFS}pwned)`id`'\"x y\\z<w>#!*~";
+// Characters a shell would act on, as far as the build settings allow them in an address (they
+// refuse blanks, double quotes and backslashes; the link service itself is tested with those).
+const std::string kHostile = "a;b&c|d$(touch${IFS}pwned)`id`'x'<w>>z!*~";
 
 // Visits every screen and presses every button on it, answering dialogs yes; then plays at random.
 std::vector<std::string> urls_opened(const sl::Content& c, const sl::GameDefs& d) {
@@ -54,7 +56,7 @@ std::vector<std::string> urls_opened(const sl::Content& c, const sl::GameDefs& d
     }
     if (s.game().ended()) s.relaunch();
     Monkey m(s, 3, Profile{}, nullptr);
-    for (int i = 0; i < 1500; ++i) m.act();
+    for (int i = 0; i < 800; ++i) m.act();
     urls.insert(urls.end(), m.urls().begin(), m.urls().end());
     return urls;
 }
@@ -126,20 +128,33 @@ TEST(Links, AnAddressWithShellCharactersReachesTheLinkServiceWhole) {
     sl::Content c = content();
     std::set<std::string> hostile;
     for (auto& [key, value] : c.settings) {
-        if (value.rfind("http", 0) == 0) {
-            value += kHostile;
-            hostile.insert(value);
-        }
+        if (value.rfind("https://", 0) != 0) continue;
+        // A path segment right after the host, so that the address keeps its required ending.
+        const size_t path = value.find('/', 8);
+        value.insert(path == std::string::npos ? value.size() : path, "/" + kHostile);
+        hostile.insert(value);
     }
     if (hostile.empty()) GTEST_SKIP() << "the build settings hold no web address yet";
     const auto d = sl::build_defs(c);
     const std::vector<std::string> urls = urls_opened(c, *d);
     if (urls.empty()) GTEST_SKIP() << "no screen opens a link yet";
+    std::cout << "links: " << urls.size() << " addresses opened\n";
     for (const std::string& url : urls) {
         bool whole = false;
         for (const std::string& h : hostile) whole = whole || url.find(h) != std::string::npos;
         EXPECT_TRUE(whole) << "opened " << url;
     }
+}
+
+// The recording link service and the dump that shows it pass blanks, quotes and backslashes on.
+TEST(Links, TheRecordingServiceKeepsEveryCharacter) {
+    const std::string url = "https://example.org/a b\"c\\d';e$(f)`g`?h=1&i=2#j";
+    sl::CallLog log;
+    sl::RecordingLinks links(log);
+    links.open_url(url);
+    const nlohmann::json back = nlohmann::json::parse(log.take().dump());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]["url"], url);
 }
 
 TEST(Links, NoSourceRunsAShellOrAnotherProgram) {

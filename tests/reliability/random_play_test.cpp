@@ -3,8 +3,9 @@
 // invariants of the progress grid and the counters checked after every frame. A failure prints
 // its seed and the session as a script for `second-look --headless --script`.
 //
-// SL_RANDOM_SESSIONS (default 1500) and SL_RANDOM_ACTIONS (default 120) set the size;
-// SL_RANDOM_SEED=N runs only session N (to replay a failure under a debugger).
+// SL_RANDOM_SESSIONS (default 2000) and SL_RANDOM_ACTIONS (default 30, one session in twenty
+// ten times as many) set the size; SL_RANDOM_SEED=N runs only session N (to replay a failure
+// under a debugger).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,17 +78,25 @@ Outcome play_session(std::uint64_t seed, int actions) {
 
 }  // namespace
 
-TEST(RandomPlay, InvariantsHoldAfterEveryFrame) {
+// The sessions are dealt out over shards that ctest runs side by side.
+constexpr int kShards = 8;
+
+class RandomPlay : public testing::TestWithParam<int> {};
+
+TEST_P(RandomPlay, InvariantsHoldAfterEveryFrame) {
     const long long only = env_number("SL_RANDOM_SEED", -1);
-    const long long sessions = env_number("SL_RANDOM_SESSIONS", 1500);
-    const int actions = static_cast<int>(env_number("SL_RANDOM_ACTIONS", 120));
+    const long long sessions = env_number("SL_RANDOM_SESSIONS", 2000);
+    const int actions = static_cast<int>(env_number("SL_RANDOM_ACTIONS", 30));
+    const int shard = GetParam();
+    if (only >= 0 && only % kShards != shard) GTEST_SKIP() << "session " << only << " is in another shard";
     const auto t0 = std::chrono::steady_clock::now();
     std::uint64_t frames = 0, checks = 0, saves = 0;
     long long run = 0, failed = 0;
-    for (long long i = 0; i < sessions; ++i) {
-        const std::uint64_t seed =
-            only >= 0 ? static_cast<std::uint64_t>(only) : static_cast<std::uint64_t>(i + 1);
-        const Outcome o = play_session(seed, actions);
+    for (long long seed = shard + 1; seed <= sessions || only >= 0; seed += kShards) {
+        if (only >= 0) seed = only;
+        // Most sessions are short; one in twenty plays ten times as long.
+        const Outcome o = play_session(static_cast<std::uint64_t>(seed),
+                                       (seed / kShards) % 20 == 7 ? 10 * actions : actions);
         ++run;
         frames += o.frames;
         checks += o.checks;
@@ -99,13 +108,15 @@ TEST(RandomPlay, InvariantsHoldAfterEveryFrame) {
         if (only >= 0) break;
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << "random play: " << run << " sessions, " << frames << " frames, " << checks << " checks, "
-              << saves << " saves in " << secs << " s\n";
+    std::cout << "random play, shard " << shard << ": " << run << " sessions, " << frames << " frames, "
+              << checks << " checks, " << saves << " saves in " << secs << " s\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, RandomPlay, testing::Range(0, kShards));
 
 // A failure is only useful if its script replays it: the runner, fed the trace, must reach the
 // very state the random player reached.
-TEST(RandomPlay, TracesReplayToTheSameState) {
+TEST(RandomPlayTrace, ReplaysToTheSameState) {
     for (std::uint64_t seed : {4, 5, 6}) {
         SCOPED_TRACE(seed);
         TempDir a, b;

@@ -29,16 +29,15 @@ struct Outcome {
 std::string replay_note(std::uint64_t seed, const std::string& start_save, const std::string& script) {
     const std::filesystem::path dir =
         std::filesystem::current_path() / ("random-play-" + std::to_string(seed));
-    std::filesystem::create_directories(dir / "save");
+    std::filesystem::create_directories(dir);
     write_file(dir / "script.txt", script + "dump\n");
-    if (!start_save.empty()) write_file(dir / "save" / "save.ini.start", start_save);
+    if (!start_save.empty()) write_file(dir / "start.ini", start_save);
+    const std::string save = (dir / "save").string();
     std::ostringstream s;
-    s << "session seed " << seed << "; to replay:\n";
-    if (!start_save.empty())
-        s << "  cp " << (dir / "save" / "save.ini.start").string() << " "
-          << (dir / "save" / "save.ini").string() << "\n";
-    s << "  second-look --headless --script " << (dir / "script.txt").string() << " --save-dir "
-      << (dir / "save").string() << " --seed " << seed << "\n";
+    s << "session seed " << seed << "; to replay:\n  rm -rf " << save << " && mkdir " << save << "\n";
+    if (!start_save.empty()) s << "  cp " << (dir / "start.ini").string() << " " << save << "/save.ini\n";
+    s << "  " << SL_EXE << " --headless --script " << (dir / "script.txt").string() << " --save-dir " << save
+      << " --seed " << seed << "\n";
     if (!start_save.empty()) s << "starting save.ini:\n" << start_save;
     s << "script:\n" << script;
     return s.str();

@@ -73,7 +73,8 @@ TEST(SaveCost, DISABLED_SaveAtAFindWithAndWithoutFsync) {
     });
     const double replace = median_us(n, [&](int) { sl::replace_file_atomically(dir / "save.ini", text); });
     const double synced = median_us(n, [&](int) { replace_and_sync(dir / "save.ini", text); });
-    std::cout << "save at a find, median of " << n << " in " << dir.string() << " (" << text.size() << " bytes):\n"
+    std::cout << "save at a find, median of " << n << " in " << dir.string() << " (" << text.size()
+              << " bytes):\n"
               << "  the game's save (no fsync):       " << save << " us\n"
               << "  the replace alone (no fsync):     " << replace << " us\n"
               << "  the replace with fsync file+dir:  " << synced << " us\n"

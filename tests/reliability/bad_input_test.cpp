@@ -171,7 +171,9 @@ TEST(BadSave, EachCaseHasItsDefinedOutcome) {
         c.check(restored(s));
         EXPECT_TRUE(dir.read("save.ini") == c.file) << "the loader never rewrites the file";
         EXPECT_EQ(dir.has("save.ini.bad"), c.kept_as_bad);
-        if (c.kept_as_bad) EXPECT_TRUE(dir.read("save.ini.bad") == c.file) << "kept whole";
+        if (c.kept_as_bad) {
+            EXPECT_TRUE(dir.read("save.ini.bad") == c.file) << "kept whole";
+        }
 
         // Play goes on from what was read, and what the game then writes reads back whole.
         Monkey m(s, 5, Profile{}, nullptr);
@@ -199,13 +201,17 @@ TEST(BadSave, TruncatedAtEveryLength) {
         sl::Session s(content(), defs(), dir.path(), 1);
         const nlohmann::json got = restored(s);
         EXPECT_TRUE(dir.read("save.ini") == cut);
-        if (dir.has("save.ini.bad")) EXPECT_TRUE(dir.read("save.ini.bad") == cut);
+        if (dir.has("save.ini.bad")) {
+            EXPECT_TRUE(dir.read("save.ini.bad") == cut);
+        }
         const bool grid_whole = n >= grid_end;
         if (grid_whole) {
             EXPECT_EQ(got["grid"], full["grid"]);
         } else {
             EXPECT_EQ(got["grid"], restored_from("")["grid"]);
-            if (n >= grid_at) EXPECT_TRUE(dir.has("save.ini.bad")) << "a cut grid text is kept";
+            if (n >= grid_at) {
+                EXPECT_TRUE(dir.has("save.ini.bad")) << "a cut grid text is kept";
+            }
         }
         // Every key whose line is whole is read back ("up" aside: a cut before the level statuses
         // lets the loader count the won level again from its found count).

@@ -53,7 +53,7 @@ struct Profile {
     int reset_yes_percent = 10;  // how often the reset question is answered yes
     // The buttons that lead on into play (the play button, the panels' next and retry), so
     // that a session spends most of its frames on levels rather than in the menus.
-    int tap_onward = 6;
+    int tap_onward = 14;
     std::vector<std::string> onward = onward_buttons();
 };
 

@@ -160,12 +160,12 @@ void add_controller(Registry& r) {
                            })
                      .with(Event::Draw, draw_hud);
     info.layer = -10;
-    // Panels: art only.
-    for (auto [kind, art] : {std::pair{"level_caption", "spr_caption"},
-                             std::pair{"win_first", "spr_win_first"}, std::pair{"win_c", "spr_win"},
+    // Panels: art only, in front of the heads-up display; the level number's ribbon behind it.
+    for (auto [kind, art] : {std::pair{"win_first", "spr_win_first"}, std::pair{"win_c", "spr_win"},
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
         r.kind(kind, art).layer = -20;
     }
+    r.kind("level_caption", "spr_caption").layer = -8;
 }
 
 }  // namespace sl

@@ -1,5 +1,6 @@
 #include "monkey.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -247,8 +248,17 @@ void Monkey::after_frame() {
         const std::string what = entry.value("what", "");
         if (what == "save") {
             ++saves;
+            const auto& keys = entry["keys"];
+            auto has = [&](const char* k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+            ++events_[has("01")         ? "win"
+                      : has("ok")       ? "find"
+                      : has("no")       ? "miss"
+                      : has("hint")     ? "hint"
+                      : has("marcador") ? "score"
+                                        : "settings"];
         } else if (what == "delete" && entry.value("file", "") == "save.ini") {
             if (checker_) checker_->progress_reset();
+            ++events_["reset"];
         } else if (what == "url") {
             urls_.push_back(entry.value("url", ""));
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     std::uint64_t saves() const { return saves_; }
     std::uint64_t checks() const { return checks_; }
     const std::vector<std::string>& urls() const { return urls_; }
+    // What the saves were for: "find", "miss", "hint", "win", "settings", "score"; and "reset".
+    const std::map<std::string, int>& events() const { return events_; }
     // Called after every frame with the number of saves it made (the crash test counts them).
     std::function<void(int)> on_saves;
 
@@ -95,6 +98,7 @@ private:
     Checker* checker_;
     std::vector<std::string> trace_;
     std::vector<std::string> urls_;
+    std::map<std::string, int> events_;
     std::string failure_;
     std::uint64_t frames_ = 0, saves_ = 0, checks_ = 0;
 };

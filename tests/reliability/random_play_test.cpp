@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "env.hpp"
@@ -23,6 +24,7 @@ namespace {
 struct Outcome {
     std::string failure;
     std::uint64_t frames = 0, checks = 0, saves = 0;
+    std::map<std::string, int> events;
 };
 
 // What a failing session needs to replay: the save it started from and its script.
@@ -72,6 +74,7 @@ Outcome play_session(std::uint64_t seed, int actions) {
     out.frames = m.frames_run();
     out.checks = m.checks();
     out.saves = m.saves();
+    out.events = m.events();
     return out;
 }
 
@@ -91,6 +94,7 @@ TEST_P(RandomPlay, InvariantsHoldAfterEveryFrame) {
     const auto t0 = std::chrono::steady_clock::now();
     std::uint64_t frames = 0, checks = 0, saves = 0;
     long long run = 0, failed = 0;
+    std::map<std::string, int> events;
     for (long long seed = shard + 1; seed <= sessions || only >= 0; seed += kShards) {
         if (only >= 0) seed = only;
         // Most sessions are short; one in twenty plays ten times as long.
@@ -100,6 +104,7 @@ TEST_P(RandomPlay, InvariantsHoldAfterEveryFrame) {
         frames += o.frames;
         checks += o.checks;
         saves += o.saves;
+        for (const auto& [what, n] : o.events) events[what] += n;
         if (!o.failure.empty()) {
             ADD_FAILURE() << o.failure;
             if (++failed >= 3) break;  // a few are enough to go on
@@ -108,7 +113,9 @@ TEST_P(RandomPlay, InvariantsHoldAfterEveryFrame) {
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::cout << "random play, shard " << shard << ": " << run << " sessions, " << frames << " frames, "
-              << checks << " checks, " << saves << " saves in " << secs << " s\n";
+              << checks << " checks, " << saves << " saves in " << secs << " s (";
+    for (const auto& [what, n] : events) std::cout << " " << what << " " << n;
+    std::cout << " )\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, RandomPlay, testing::Range(0, kShards));

@@ -4,7 +4,8 @@
 // file: nothing taken for damage, no temporary file left, every value readable, the grid's
 // invariants kept and no found difference lost.
 //
-// SL_CRASH_KILLS (default 30) sets the number of kills; scripts/soak.sh raises it.
+// SL_CRASH_KILLS (default 30) sets the number of kills, SL_CRASH_SERIES (default 200) how many
+// share one directory; scripts/soak.sh raises the first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "env.hpp"
@@ -68,14 +70,23 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSaveStaysSound) {
     const std::uint64_t base = static_cast<std::uint64_t>(env_number("SL_CRASH_SEED", 1));
     (void)content();  // loaded once, before the children are forked
     (void)defs();
-    TempDir dir;
-    const std::filesystem::path save = dir / "save.ini";
+    // A series of kills shares one directory; a long run starts a new series now and then, so
+    // that the early game, where most saves happen, is not left behind once every level is won.
+    const long long series = env_number("SL_CRASH_SERIES", 200);
+    auto dir_holder = std::make_unique<TempDir>();
     std::mt19937_64 rng(base);
-    Checker restored;  // follows the directory over all kills: found counts never fall
+    auto restored = std::make_unique<Checker>();  // over a series: found counts never fall
     long long saves = 0, mid_write = 0, survived = 0;
     const auto t0 = std::chrono::steady_clock::now();
 
     for (long long k = 0; k < kills; ++k) {
+        if (k > 0 && k % series == 0) {
+            dir_holder = std::make_unique<TempDir>();
+            restored = std::make_unique<Checker>();
+            std::cerr << "crash safety: " << k << " kills so far\n";
+        }
+        const TempDir& dir = *dir_holder;
+        const std::filesystem::path save = dir / "save.ini";
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
@@ -126,8 +137,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSaveStaysSound) {
             EXPECT_EQ(sl::Grid::from_text(*stored), s.game().s.grid)
                 << "the restored grid is not the stored one";
         }
-        restored.launched(s.game());
-        const std::string broken = restored.check(s.game());
+        restored->launched(s.game());
+        const std::string broken = restored->check(s.game());
         ASSERT_EQ(broken, "") << text;
         ++survived;
     }

@@ -2,16 +2,19 @@
 # The long runs of the reliability tests: thousands of kills mid-play and many more random
 # sessions than CI runs, built with AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer (the dev preset). Usage:
-#   scripts/soak.sh                      # 3000 kills, 40000 random sessions
+#   scripts/soak.sh                      # 2000 kills, 40000 random sessions
 #   SL_CRASH_KILLS=10000 SL_RANDOM_SESSIONS=200000 SL_RANDOM_ACTIONS=60 scripts/soak.sh
 #   SL_SOAK_PRESET=release scripts/soak.sh   # faster, without the sanitizers
-# Other knobs: SL_CRASH_SEED (a different series of kills), SL_RANDOM_SEED=N (one session only).
+# Other knobs: SL_CRASH_SERIES (kills per save directory, 50 here: later in the game saves are
+# rarer and each kill takes longer), SL_CRASH_SEED (other kill moments), SL_RANDOM_SEED=N (one
+# session only).
 # A failing random session prints its seed and leaves random-play-SEED/ (its script and the save
 # it started from) in build/PRESET/soak/, ready for `second-look --headless --script`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${SL_SOAK_PRESET:-dev}
-export SL_CRASH_KILLS=${SL_CRASH_KILLS:-3000}
+export SL_CRASH_KILLS=${SL_CRASH_KILLS:-2000}
+export SL_CRASH_SERIES=${SL_CRASH_SERIES:-50}
 export SL_RANDOM_SESSIONS=${SL_RANDOM_SESSIONS:-40000}
 export SL_RANDOM_ACTIONS=${SL_RANDOM_ACTIONS:-30}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,11 @@ namespace sltest {
 inline const sl::Content& content() {
     static const sl::Content c = sl::Content::load(SL_SOURCE_ASSETS);
     return c;
+}
+
+// Where difference k (1-5) of a level stands on the upper photo.
+inline std::array<int, 2> spot(int level, int k) {
+    return content().level(level)->spots[static_cast<size_t>(k - 1)];
 }
 
 inline const sl::GameDefs& defs() {
@@ -79,6 +85,19 @@ struct Play {
     }
     // Past the splash, on the main menu.
     void to_menu() { s->wait(121); }
+    // From the main menu straight to the play screen of `level`.
+    void open_level(int level) {
+        to_menu();
+        g().s.level = level;
+        g().go_to("room_level");
+        s->wait(1);
+        ASSERT_EQ(g().screen().name, "room_level");
+    }
+    // A tap on difference k of the level, on its upper or lower copy.
+    void find(int level, int k, bool lower = false) {
+        auto [x, y] = spot(level, k);
+        s->tap(x, lower ? y + 244 : y);
+    }
 };
 
 }  // namespace sltest

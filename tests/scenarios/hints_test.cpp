@@ -13,22 +13,7 @@ namespace {
 
 constexpr double kHintX = 120, kHintY = 580;
 
-std::array<int, 2> spot(int level, int k) {
-    return sltest::content().level(level)->spots[static_cast<size_t>(k - 1)];
-}
-
-void open_level(Play& p, int level) {
-    p.to_menu();
-    p.g().s.level = level;
-    p.g().go_to("room_level");
-    p.s->wait(1);
-    ASSERT_EQ(p.g().screen().name, "room_level");
-}
-
-void find(Play& p, int level, int k, bool lower = false) {
-    auto [x, y] = spot(level, k);
-    p.s->tap(x, lower ? y + 244 : y);
-}
+using sltest::spot;
 
 void tap_hint(Play& p) {
     p.s->tap(kHintX, kHintY);
@@ -63,9 +48,9 @@ TEST(Hints, AHintCirclesTheLastUnfoundDifferenceAndIsCountedOnlyOnAnUnfinishedLe
         Play p;
         p.g().s.nivel[1] = c.nivel;
         p.g().s.grid.set(0, Grid::kHints, 1);
-        open_level(p, 1);
+        p.open_level(1);
         EXPECT_EQ(p.g().s.help, 2);
-        for (int k = 1; k <= 4; ++k) find(p, 1, k);
+        for (int k = 1; k <= 4; ++k) p.find(1, k);
         p.s->wait(30);
         const int score = p.g().score;
         p.s->log().take();
@@ -98,11 +83,11 @@ TEST(Hints, AHintCirclesTheLastUnfoundDifferenceAndIsCountedOnlyOnAnUnfinishedLe
 
 TEST(Hints, HintsUsedOnAnUnfinishedLevelOutliveARelaunch) {
     Play p;
-    open_level(p, 6);
+    p.open_level(6);
     tap_hint(p);
     tap_hint(p);
     p.s->relaunch();
-    open_level(p, 6);
+    p.open_level(6);
     EXPECT_EQ(p.g().s.help, 1);
     EXPECT_EQ(p.g().s.hint, 2);
     tap_hint(p);
@@ -115,7 +100,7 @@ TEST(Hints, HintsUsedOnAnUnfinishedLevelOutliveARelaunch) {
 TEST(Hints, WithNoHintsLeftTheButtonOnlySoundsAndSavesTheSameValues) {
     Play p;
     p.g().s.grid.set(0, Grid::kHints, 3);
-    open_level(p, 1);
+    p.open_level(1);
     EXPECT_EQ(p.g().s.help, 0);
     const std::string before = p.dir.read("save.ini");
     p.s->log().take();
@@ -143,7 +128,7 @@ TEST(Hints, NoHintAndNoSoundOnceTheLevelIsWonOrTheLivesAreOut) {
     const Case cases[] = {
         {"fifth find",
          [](Play& p) {
-             for (int k = 1; k <= 5; ++k) find(p, 1, k);
+             for (int k = 1; k <= 5; ++k) p.find(1, k);
          }},
         {"lives out",
          [](Play& p) {
@@ -153,7 +138,7 @@ TEST(Hints, NoHintAndNoSoundOnceTheLevelIsWonOrTheLivesAreOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Play p;
-        open_level(p, 1);
+        p.open_level(1);
         c.setup(p);
         p.s->log().take();
         tap_hint(p);
@@ -168,7 +153,7 @@ TEST(Hints, NoHintAndNoSoundOnceTheLevelIsWonOrTheLivesAreOut) {
 
 TEST(Hints, TwoHintsShowTwoCirclesEachForFiveSeconds) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     tap_hint(p);  // the first circle is made in this frame
     const auto first = p.g().frame();
     p.s->wait(60);
@@ -185,7 +170,7 @@ TEST(Hints, TwoHintsShowTwoCirclesEachForFiveSeconds) {
 
 TEST(Hints, ATapOnTheCircleRemovesItAndFindsTheDifferenceBeneath) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     tap_hint(p);
     const Entity* c = p.g().first("hint2");
     ASSERT_TRUE(c);
@@ -196,7 +181,7 @@ TEST(Hints, ATapOnTheCircleRemovesItAndFindsTheDifferenceBeneath) {
     EXPECT_EQ(p.g().count("hint2"), 1);
 
     Play q;
-    open_level(q, 1);
+    q.open_level(1);
     tap_hint(q);
     q.s->tap(x, y);  // the same seed circles the same difference
     EXPECT_EQ(q.g().count("hint2"), 0);

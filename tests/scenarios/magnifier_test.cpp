@@ -12,22 +12,7 @@ namespace {
 
 constexpr double kLupaX = 360, kLupaY = 580;
 
-std::array<int, 2> spot(int level, int k) {
-    return sltest::content().level(level)->spots[static_cast<size_t>(k - 1)];
-}
-
-void open_level(Play& p, int level) {
-    p.to_menu();
-    p.g().s.level = level;
-    p.g().go_to("room_level");
-    p.s->wait(1);
-    ASSERT_EQ(p.g().screen().name, "room_level");
-}
-
-void find(Play& p, int level, int k) {
-    auto [x, y] = spot(level, k);
-    p.s->tap(x, y);
-}
+using sltest::spot;
 
 void toggle(Play& p) {
     p.s->tap(kLupaX, kLupaY);
@@ -95,7 +80,7 @@ void expect_off(Play& p) {
 
 TEST(Magnifier, StartsOffAndTheButtonSwitchesItSilently) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     expect_off(p);
     expect_regions_at(p, 0, 8);
     EXPECT_EQ(p.g().s.offsetY, 8);
@@ -123,11 +108,11 @@ TEST(Magnifier, StartsOffAndTheButtonSwitchesItSilently) {
 
 TEST(Magnifier, TheBackKeyClosesTheMagnifierFirstThenLeavesThePlayScreen) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     p.s->back();  // off: nothing of the magnifier's
     EXPECT_EQ(p.g().screen().name, "room_00_start");
 
-    open_level(p, 1);
+    p.open_level(1);
     toggle(p);
     p.s->back();
     EXPECT_EQ(p.g().screen().name, "room_level");
@@ -146,7 +131,7 @@ TEST(Magnifier, DraggingMovesBothRegionsByDevicePixelsWithinThePhotos) {
         Play p;
         p.s->device().w = 480 * c.display_scale;
         p.s->device().h = 640 * c.display_scale;
-        open_level(p, 1);
+        p.open_level(1);
         // With the magnifier off the hidden regions move too.
         drag(p, 200, 200, 170, 180);
         expect_regions_at(p, c.x, c.y);
@@ -163,7 +148,7 @@ TEST(Magnifier, DraggingMovesBothRegionsByDevicePixelsWithinThePhotos) {
 
 TEST(Magnifier, PanningStopsAtTheBottomRightQuarter) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     toggle(p);
     drag(p, 470, 480, 0, 0);
     expect_regions_at(p, 240, 126);
@@ -190,7 +175,7 @@ TEST(Magnifier, APressHeld12FramesOnAPhotoIsADragNotATap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.magnified << " " << c.x << "," << c.y << " " << c.held);
         Play p;
-        open_level(p, 1);
+        p.open_level(1);
         if (c.magnified) toggle(p);
         p.s->down(c.x, c.y);
         p.s->wait(c.held);
@@ -206,7 +191,7 @@ TEST(Magnifier, APressHeld12FramesOnAPhotoIsADragNotATap) {
 
 TEST(Magnifier, ATapActsOnThePhotoPointShownUnderTheFinger) {
     Play p;
-    open_level(p, 1);
+    p.open_level(1);
     toggle(p);
     // Where difference 1 stands unmagnified, the view shows another point of the photo: a miss.
     p.s->tap(71, 78);
@@ -228,8 +213,8 @@ TEST(Magnifier, ATapActsOnThePhotoPointShownUnderTheFinger) {
 
 TEST(Magnifier, AfterTheFifthFindTheViewsVanishButTheMagnifierStaysOn) {
     Play p;
-    open_level(p, 1);
-    for (int k = 2; k <= 5; ++k) find(p, 1, k);
+    p.open_level(1);
+    for (int k = 2; k <= 5; ++k) p.find(1, k);
     toggle(p);
     p.s->tap(142, 148);  // difference 1, through the view
     ASSERT_EQ(p.g().count("found_mark"), 10);

@@ -9,23 +9,16 @@ using sltest::Play;
 
 namespace {
 
-std::array<int, 2> spot(int level, int k) {
-    return sltest::content().level(level)->spots[static_cast<size_t>(k - 1)];
-}
+using sltest::spot;
 
 // From the main menu through the play button to the play screen of `level`.
-void open_level(Play& p, int level) {
+void play_level(Play& p, int level) {
     p.to_menu();
     p.g().s.level = level;
     p.s->tap(240, 300);
     p.s->wait(11);
     ASSERT_EQ(p.g().screen().name, "room_level");
     ASSERT_EQ(p.g().s.level, level);
-}
-
-void find(Play& p, int level, int k, bool lower = false) {
-    auto [x, y] = spot(level, k);
-    p.s->tap(x, lower ? y + 244 : y);
 }
 
 int count(Play& p, const char* kind) {
@@ -54,8 +47,8 @@ TEST(LevelSetup, EveryLevelHasTenSpotsWithTwins244Below) {
 
 TEST(Taps, FindByEitherCopyMarksBothAndScores) {
     Play p;
-    open_level(p, 1);
-    find(p, 1, 2, /*lower=*/true);
+    play_level(p, 1);
+    p.find(1, 2, /*lower=*/true);
     EXPECT_EQ(count(p, "found_mark"), 2);
     EXPECT_EQ(count(p, "true2") + count(p, "true22"), 0);
     EXPECT_EQ(p.g().s.ok, 1);
@@ -69,14 +62,14 @@ TEST(Taps, FindByEitherCopyMarksBothAndScores) {
     EXPECT_NE(p.dir.read("save.ini").find("marcador=100"), std::string::npos);
 
     // Difference 1 by its lower copy: +100 at once.
-    find(p, 1, 1, /*lower=*/true);
+    p.find(1, 1, /*lower=*/true);
     EXPECT_EQ(p.g().score, 200);
     EXPECT_EQ(count(p, "score1"), 0);
 }
 
 TEST(Taps, MissCostsALifeAndMarksBothPhotos) {
     Play p;
-    open_level(p, 1);
+    play_level(p, 1);
     p.s->tap(240, 200);  // on the upper photo, no difference there
     EXPECT_EQ(p.g().lives, 2);
     auto marks = p.g().all("miss_mark");
@@ -96,23 +89,23 @@ TEST(Taps, MissCostsALifeAndMarksBothPhotos) {
 
 TEST(Taps, OverlappingSpotsFindOneAndAFoundDifferenceIsAMiss) {
     Play p;
-    open_level(p, 27);
+    play_level(p, 27);
     // Level 27: differences 1 (162, 79) and 2 (177, 91) are 19 px apart; their midpoint lies in both.
     p.s->tap(169, 85);
     EXPECT_EQ(count(p, "found_mark"), 2);
     EXPECT_EQ(p.g().lives, 3);
     EXPECT_EQ(count(p, "true1") + count(p, "true2"), 1);
     // Each centre lies outside the other's circle: both stay findable.
-    find(p, 27, 1);
-    find(p, 27, 2);
+    p.find(27, 1);
+    p.find(27, 2);
     EXPECT_EQ(count(p, "found_mark"), 4);
     EXPECT_EQ(p.g().lives, 2);  // one of those two taps hit an already found difference: a miss
 }
 
 TEST(Controller, ThirdMissLosesAndRetryStartsWithThreeLives) {
     Play p;
-    open_level(p, 3);
-    find(p, 3, 1);
+    play_level(p, 3);
+    p.find(3, 1);
     for (int i = 0; i < 3; ++i) p.s->tap(20 + 30 * i, 230);
     EXPECT_EQ(p.g().lives, 0);
     EXPECT_EQ(count(p, "lose_first"), 1);
@@ -125,7 +118,7 @@ TEST(Controller, ThirdMissLosesAndRetryStartsWithThreeLives) {
     EXPECT_EQ(count(p, "retry"), 1);
     EXPECT_EQ(p.g().s.grid.get(2, Grid::kMisses), 0);
     // Taps on the photos do nothing now.
-    find(p, 3, 2);
+    p.find(3, 2);
     EXPECT_EQ(count(p, "found_mark"), 2);
     p.s->wait(30);
     EXPECT_EQ(p.g().score, 100 - 3 * 27 - 100);
@@ -139,8 +132,8 @@ TEST(Controller, ThirdMissLosesAndRetryStartsWithThreeLives) {
 
 TEST(Controller, WinShowsThePanelAdvancesAndSaves) {
     Play p;
-    open_level(p, 50);
-    for (int k = 1; k <= 5; ++k) find(p, 50, k);
+    play_level(p, 50);
+    for (int k = 1; k <= 5; ++k) p.find(50, k);
     EXPECT_EQ(count(p, "win_first"), 1);
     EXPECT_EQ(count(p, "false1") + count(p, "false2"), 0);
     EXPECT_EQ(p.g().s.nivel[50], 2);
@@ -164,8 +157,8 @@ TEST(Controller, WinShowsThePanelAdvancesAndSaves) {
 
 TEST(Controller, CompletedLevelChangesNoCounters) {
     Play p;
-    open_level(p, 2);
-    for (int k = 1; k <= 5; ++k) find(p, 2, k);
+    play_level(p, 2);
+    for (int k = 1; k <= 5; ++k) p.find(2, k);
     p.s->wait(200);
     const int score = p.g().score;
     p.g().s.grid.set(1, 0, 0);  // as a replay does
@@ -173,7 +166,7 @@ TEST(Controller, CompletedLevelChangesNoCounters) {
     p.g().go_to("room_level");
     p.s->wait(1);
     p.s->tap(240, 200);
-    find(p, 2, 1);
+    p.find(2, 1);
     p.s->wait(30);
     EXPECT_EQ(p.g().score, score);
     EXPECT_EQ(p.g().s.ok, 5);
@@ -185,11 +178,11 @@ TEST(Controller, CompletedLevelChangesNoCounters) {
 
 TEST(Controller, SavedMissesCountAndTheLevelNumberShowsTwoSeconds) {
     Play p;
-    open_level(p, 4);
+    play_level(p, 4);
     p.s->tap(20, 230);
     p.s->tap(50, 230);
     p.s->relaunch();
-    open_level(p, 4);
+    play_level(p, 4);
     EXPECT_EQ(p.g().lives, 1);
     EXPECT_EQ(count(p, "level_caption"), 1);
     p.s->wait(seconds(2));
@@ -265,7 +258,7 @@ TEST(Menu, PushButtonBoxIsStrictAndRemembersThePress) {
 
 TEST(Menu, BackKeyLeavesThePlayScreenAndAsksOnTheMenu) {
     Play p;
-    open_level(p, 1);
+    play_level(p, 1);
     p.s->back();
     EXPECT_EQ(p.g().screen().name, "room_00_start");
     p.s->back();
@@ -282,8 +275,8 @@ TEST(Menu, BackKeyLeavesThePlayScreenAndAsksOnTheMenu) {
 
 TEST(Persistence, StateComesBackAfterRelaunch) {
     Play p;
-    open_level(p, 1);
-    find(p, 1, 3);
+    play_level(p, 1);
+    p.find(1, 3);
     p.s->tap(240, 200);
     p.s->wait(30);
     const Grid grid = p.g().s.grid;

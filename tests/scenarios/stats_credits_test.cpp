@@ -31,20 +31,7 @@ std::vector<Text> texts(sl::Game& g, const std::string& font) {
     return out;
 }
 
-std::array<int, 2> spot(int level, int k) {
-    return sltest::content().level(level)->spots[static_cast<size_t>(k - 1)];
-}
-
-// The play screen of `level`, with the credit button at its corner.
-void open_level(Play& p, int level) {
-    p.to_menu();
-    p.g().s.level = level;
-    p.g().go_to("room_level");
-    p.s->wait(1);
-    ASSERT_EQ(p.g().screen().name, "room_level");
-    if (p.g().count("inf") == 0) p.g().create("inf", 448, 0);
-    p.s->log().take();
-}
+using sltest::spot;
 
 }  // namespace
 
@@ -97,7 +84,8 @@ TEST(Credits, MessageTextFromTheLevelsCredit) {
 
 TEST(Credits, InfTakesTheTapAndShowsTheCreditTenFramesLater) {
     Play p;
-    open_level(p, 7);
+    p.open_level(7);
+    p.s->log().take();
     // Over the upper photo's corner: neither a miss nor a find.
     json d = p.run("down 460 20\nwait 1\ndump\n");
     EXPECT_DOUBLE_EQ(sltest::entity(d, "inf")["scale"].get<double>(), 0.9);
@@ -124,7 +112,8 @@ TEST(Credits, InfTakesTheTapAndShowsTheCreditTenFramesLater) {
 
 TEST(Credits, InfIsSilentWithSoundOff) {
     Play p("[GLOBALES]\nsonido=0\n");
-    open_level(p, 1);
+    p.open_level(1);
+    p.s->log().take();
     json d = p.run("tap 460 20\nwait 10\ndump\n");
     EXPECT_EQ(d["dialog"]["type"], "message");
     for (const auto& c : d["log"]) EXPECT_FALSE(c["what"] == "sound" && c["name"] == "sound_button");
@@ -134,7 +123,8 @@ TEST(Credits, InfDoesNothingAfterAWinOrALoss) {
     for (bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
         Play p;
-        open_level(p, 4);
+        p.open_level(4);
+        p.s->log().take();
         if (win) {
             for (int k = 1; k <= 5; ++k) p.s->tap(spot(4, k)[0], spot(4, k)[1]);
             ASSERT_EQ(p.g().count("found_mark"), 10);

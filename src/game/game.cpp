@@ -38,7 +38,8 @@ std::unique_ptr<GameDefs> build_defs(const Content& content) {
         if (!spec.sprite.empty()) {
             def.sprite = content.sprites.find(spec.sprite);
             if (def.sprite == kNoSprite) {
-                throw std::runtime_error("kind " + spec.name + " names unknown sprite " + spec.sprite);
+                throw std::runtime_error("sprites.tsv: no row for " + spec.sprite + ", which kind " +
+                                         spec.name + " needs");
             }
         }
         for (size_t e = 0; e < spec.on.size(); ++e) {

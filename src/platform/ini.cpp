@@ -116,7 +116,9 @@ bool replace_file_atomically(const std::filesystem::path& file, std::string_view
     const bool flushed = std::fflush(f) == 0;
     // The data is flushed to the kernel before the rename, so a crash of the game leaves either
     // the old or the new file. It is not forced to the disk (no fsync): a save happens at every
-    // tap, an fsync costs milliseconds on flash storage, and power loss is the one case it adds.
+    // tap, and power loss is the one case it adds. Measured (docs/reliability.md): a save at a
+    // find takes 0.24 ms median without fsync, 0.57-0.88 ms with fsync of file and folder on an
+    // SSD-backed ext4, too close to the 1 ms budget, and flash storage is slower still.
     const bool closed = std::fclose(f) == 0;
     if (!written || !flushed || !closed) {
         std::remove(tmp.string().c_str());

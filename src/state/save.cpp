@@ -47,10 +47,12 @@ void load_save(Game& g) {
     IniStore& ini = g.pf.ini;
     ini.open(kSaveFile);
     bool damaged = false;
+    bool any_key = false;
     // Reads one number; false when it is absent or damaged (then the start value stays).
     auto read = [&](const char* key, long long lo, long long hi, long long& out) {
         const auto text = ini.read(kGlobal, key);
         if (!text) return false;
+        any_key = true;
         if (!parse_whole(*text, out) || out < lo || out > hi) {
             damaged = true;
             return false;
@@ -66,6 +68,7 @@ void load_save(Game& g) {
         if (read(level_key(n).c_str(), 1, 2, v)) g.s.nivel[static_cast<size_t>(n)] = static_cast<int>(v);
     }
     if (const auto text = ini.read(kData, "objetos")) {
+        any_key = true;
         if (auto grid = Grid::from_text(*text)) {
             g.s.grid = *grid;
         } else {
@@ -73,6 +76,9 @@ void load_save(Game& g) {
         }
     }
     ini.close();
+    // Every write leaves at least one key, so a file without any (another encoding, garbage, a
+    // file emptied by the disk) is damaged too: keep it before the next write replaces it.
+    if (!any_key && ini.exists(kSaveFile)) damaged = true;
     if (damaged) ini.copy(kSaveFile, kBadSaveFile);
     // A level whose five differences are all recorded was won, even when the game ended before
     // the save after the win (which records the level as completed): count it as completed, as

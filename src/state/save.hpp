@@ -13,7 +13,7 @@ inline constexpr const char* kBadSaveFile = "save.ini.bad";
 
 // Reads the save file over the start values. A missing key leaves the variable's start value;
 // a value that cannot be right (not a number, out of range, a damaged grid text) is ignored the
-// same way, after the whole file has been copied to "save.ini.bad".
+// same way, after the whole file has been copied to "save.ini.bad"; so is a file with no key.
 void load_save(Game& g);
 
 // Opens the file, writes the named keys in the order given, closes it. Keys: "marcador",

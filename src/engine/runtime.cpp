@@ -184,7 +184,7 @@ void Runtime::apply_pending() {
             dialogs_clear();
             on_restart_game();
             score = 0;
-            lives = 3;
+            lives = 0;
             lives_seen_ = lives;
             build_screen(screens_.first(), true);
         } else {

@@ -82,9 +82,11 @@ public:
     bool ended() const { return ended_; }
     const ScreenDef& screen() const { return *screen_; }
 
-    // --- score and lives: the runtime's own counters; a fall of lives to 0 runs LivesOut
+    // --- score and lives: the runtime's own counters; a fall of lives to 0 runs LivesOut.
+    // Lives start at 0: the first level entered after a launch clears misses saved for it, so a
+    // loss cut short by the game's end (three misses saved, no lose panel yet) is not lost again.
     int score = 0;
-    int lives = 3;
+    int lives = 0;
 
     // --- input, applied at the start of the next frame
     void input_down(double dx, double dy, double raw_x, double raw_y);
@@ -160,7 +162,7 @@ private:
     PendingScreen pending_;
     bool ended_ = false;
     std::uint64_t frame_ = 0;
-    int lives_seen_ = 3;
+    int lives_seen_ = 0;
 
     Pointer pointer_;
     std::vector<InputEvent> input_;

@@ -176,17 +176,34 @@ TEST(Controller, CompletedLevelChangesNoCounters) {
     EXPECT_EQ(p.g().s.review, 7);  // five finds, the win, the replay's find
 }
 
-TEST(Controller, SavedMissesCountAndTheLevelNumberShowsTwoSeconds) {
+TEST(Controller, MissesCountOnReturnAndTheLevelNumberShowsTwoSeconds) {
     Play p;
     play_level(p, 4);
     p.s->tap(20, 230);
     p.s->tap(50, 230);
-    p.s->relaunch();
+    p.s->back();
     play_level(p, 4);
-    EXPECT_EQ(p.g().lives, 1);
+    EXPECT_EQ(p.g().lives, 1);  // left with two misses, back with one life
     EXPECT_EQ(count(p, "level_caption"), 1);
     p.s->wait(seconds(2));
     EXPECT_EQ(count(p, "level_caption"), 0);
+}
+
+TEST(Controller, ALossCutShortByTheGameEndingIsNotTakenTwice) {
+    Play p;
+    play_level(p, 5);
+    for (int i = 0; i < 3; ++i) p.s->tap(20 + 30 * i, 230);
+    p.s->wait(30);  // the -100 of the loss is applied and stored; the lose panel is not up yet
+    EXPECT_EQ(p.g().count("youlose"), 0);
+    const int score = p.g().score;
+    p.s->relaunch();
+    EXPECT_EQ(p.g().s.grid.get(4, Grid::kMisses), 3);
+    play_level(p, 5);
+    EXPECT_EQ(p.g().lives, 3);  // the first level entered after a launch starts afresh
+    EXPECT_EQ(p.g().s.grid.get(4, Grid::kMisses), 0);
+    p.s->wait(100);
+    EXPECT_EQ(p.g().score, score);
+    EXPECT_EQ(p.g().count("lose_first") + p.g().count("youlose"), 0);
 }
 
 TEST(Menu, PlaySearchSkipsCompletedLevelsAndWraps) {

@@ -29,21 +29,21 @@ std::unique_ptr<GameDefs> build_defs(const Content& content) {
     for (const std::string& name : serving_order()) {
         auto it = by_name.find(name);
         if (it == by_name.end()) continue;  // declared for a part of the game not built in
-        const KindSpec& spec = *it->second;
+        const KindSpec& decl = *it->second;
         KindDef def;
-        def.name = spec.name;
-        def.visible = spec.visible;
-        def.persistent = spec.persistent;
-        def.layer = spec.layer;
-        if (!spec.sprite.empty()) {
-            def.sprite = content.sprites.find(spec.sprite);
+        def.name = decl.name;
+        def.visible = decl.visible;
+        def.persistent = decl.persistent;
+        def.layer = decl.layer;
+        if (!decl.sprite.empty()) {
+            def.sprite = content.sprites.find(decl.sprite);
             if (def.sprite == kNoSprite) {
-                throw std::runtime_error("sprites.tsv: no row for " + spec.sprite + ", which kind " +
-                                         spec.name + " needs");
+                throw std::runtime_error("sprites.tsv: no row for " + decl.sprite + ", which kind " +
+                                         decl.name + " needs");
             }
         }
-        for (size_t e = 0; e < spec.on.size(); ++e) {
-            if (GameHandler h = spec.on[e]) def.on[e] = [h](Runtime& rt, Entity& en) { h(game(rt), en); };
+        for (size_t e = 0; e < decl.on.size(); ++e) {
+            if (GameHandler h = decl.on[e]) def.on[e] = [h](Runtime& rt, Entity& en) { h(game(rt), en); };
         }
         defs->kinds.add(std::move(def));
         ++placed;

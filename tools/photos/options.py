@@ -4,7 +4,7 @@
     options.py --packages DIR --level 7 --point 3 [--out FILE]
 
 Tiles (zoomed 3x, 60x60 px around the point): the untouched photo, then every
-option with the spec to write under "pick" in plan.json, e.g.
+option with the instruction to write under "pick" in plan.json, e.g.
 "pick": {"3": "clone -30,+12"}.
 """
 import argparse

@@ -203,17 +203,17 @@ def clone_sources(img, cx, cy, others, search=(26, 80)):
     return out
 
 
-def forced(img, cx, cy, spec):
+def forced(img, cx, cy, choice):
     """The edit a reviewer picked for this point in plan.json, e.g. "clone -30,+12",
     "mirror h", "shade 1.6", "recolour 35 0.62 20", "enlarge 1.3", "inpaint"."""
-    w = spec.split()
+    w = choice.split()
     kind = w[0]
     win, valid = window(img, cx, cy)
     if kind == 'clone':
         dx, dy = map(int, w[1].split(','))
         H, W = img.shape[:2]
         if not (0 <= cx + dx < W and 0 <= cy + dy < H):
-            raise ValueError(f'picked edit {spec!r} copies from outside the photo')
+            raise ValueError(f'picked edit {choice!r} copies from outside the photo')
         src, _ = window(img, cx + dx, cy + dy)
         r = float(w[2]) if len(w) > 2 else OUTER            # clone DX,DY [OUTER [INNER]]
         inner = float(w[3]) if len(w) > 3 else min(INNER, r - 5)
@@ -238,19 +238,19 @@ def forced(img, cx, cy, spec):
             hue, gain, tol = float(w[1]), float(w[2]), float(w[3]) if len(w) > 3 else 14.0
         mask, _ = object_mask(win, valid, tol)
         if mask is None:
-            raise ValueError(f'picked edit {spec!r} finds no object at the point')
+            raise ValueError(f'picked edit {choice!r} finds no object at the point')
         hsv = cv2.cvtColor(np.clip(win, 0, 255) / 255.0, cv2.COLOR_RGB2HSV)
         hsv[..., 0] = (hsv[..., 0] + hue) % 360.0
         hsv[..., 2] = np.clip(hsv[..., 2] * gain, 0, 1)
         new = cv2.cvtColor(hsv.astype(np.float32), cv2.COLOR_HSV2RGB) * 255.0
         return dict(kind=kind, win=win, new=new, weight=mask * disk_weight(R), valid=valid, cost=0,
-                    note=f'{spec} (picked)')
+                    note=f'{choice} (picked)')
     if kind == 'inpaint':
         e = inpaint(img, cx, cy)
         if e:
             e['note'] += ' (picked)'
         return e
-    raise ValueError(f"unknown picked edit {spec!r}")
+    raise ValueError(f"unknown picked edit {choice!r}")
 
 
 def clone(img, cx, cy, others, search=(26, 80), max_seam=2.5):

@@ -26,7 +26,7 @@ def main():
     ap.add_argument('--level', type=int, required=True)
     ap.add_argument('--point', type=int, required=True)
     ap.add_argument('--clones', type=int, default=14)
-    ap.add_argument('--extra', default='', help='more specs, separated by ";"')
+    ap.add_argument('--extra', default='', help='more choices, separated by ";"')
     ap.add_argument('--out', default=os.path.join(mp.HERE, '..', '..', 'build', 'photos', 'options.png'))
     a = ap.parse_args()
     levels = mp.load_levels(os.path.join(mp.HERE, '..', '..', 'assets'))
@@ -36,21 +36,21 @@ def main():
     pts = levels[a.level]
     cx, cy = pts[a.point - 1]
     others = [p for j, p in enumerate(pts) if j != a.point - 1]
-    specs = [f'clone {dx},{dy}' for _, _, _, dx, dy in edits.clone_sources(upper, cx, cy, others)[:a.clones]]
-    specs += ['mirror h', 'mirror v', 'enlarge 1.3', 'enlarge 1.4', 'shade 0.6', 'shade 1.5',
+    choices = [f'clone {dx},{dy}' for _, _, _, dx, dy in edits.clone_sources(upper, cx, cy, others)[:a.clones]]
+    choices += ['mirror h', 'mirror v', 'enlarge 1.3', 'enlarge 1.4', 'shade 0.6', 'shade 1.5',
               'shade 0.6 22', 'shade 1.5 22', 'recolour 35 0.62 20', 'recolour -35 0.62 20',
               'recolour 120 1.3 20', 'recolour 180 0.8 20', 'inpaint']
-    specs += [s.strip() for s in a.extra.split(';') if s.strip()]
+    choices += [s.strip() for s in a.extra.split(';') if s.strip()]
     tiles = [('original', upper)]
-    for spec in specs:
+    for choice in choices:
         try:
-            e = edits.forced(upper, cx, cy, spec)
+            e = edits.forced(upper, cx, cy, choice)
         except ValueError:
             continue
         if e is None:
             continue
         peak, mean = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
-        tiles.append((f'{spec} m{mean:.0f}', edits.paste(upper, cx, cy, e['new'], e['weight'])))
+        tiles.append((f'{choice} m{mean:.0f}', edits.paste(upper, cx, cy, e['new'], e['weight'])))
     z, half, cols = 3, 30, 6
     t = 2 * half * z
     sheet = Image.new('RGB', (cols * (t + 4), ((len(tiles) + cols - 1) // cols) * (t + 16)))

@@ -1,29 +1,11 @@
 #include "engine/sprites.hpp"
 
+#include "engine/table_text.hpp"
+
 #include <sstream>
 #include <stdexcept>
 
 namespace sl {
-
-namespace {
-
-[[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
-    throw std::runtime_error(std::string(source) + ":" + std::to_string(line) + ": " + what);
-}
-
-std::vector<std::string> split_tabs(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = s.find('\t', start);
-        out.push_back(s.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
-    return out;
-}
-
-}  // namespace
 
 SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
     SpriteTable t;
@@ -34,8 +16,8 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        const auto f = split_tabs(line);
-        if (f.size() < 7) fail(source, n, "expected name, file, w, h, ox, oy, hit");
+        const auto f = split_fields(line);
+        if (f.size() < 7) table_error(source, n, "expected name, file, w, h, ox, oy, hit");
         Sprite s;
         s.name = f[0];
         s.file = f[1];
@@ -45,9 +27,9 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
             s.ox = std::stoi(f[4]);
             s.oy = std::stoi(f[5]);
         } catch (const std::exception&) {
-            fail(source, n, "size and origin must be whole numbers");
+            table_error(source, n, "size and origin must be whole numbers");
         }
-        if (s.w <= 0 || s.h <= 0) fail(source, n, "size must be positive");
+        if (s.w <= 0 || s.h <= 0) table_error(source, n, "size must be positive");
         std::istringstream hit(f[6]);
         std::string type;
         hit >> type;
@@ -58,14 +40,15 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
                      double(s.w - s.ox),   double(s.h - s.oy), 0};
         } else if (type == "circle") {
             s.hit.type = HitShape::Type::Circle;
-            if (!(hit >> s.hit.radius) || s.hit.radius <= 0) fail(source, n, "circle needs a radius");
+            if (!(hit >> s.hit.radius) || s.hit.radius <= 0) table_error(source, n, "circle needs a radius");
         } else if (type == "rect") {
             s.hit.type = HitShape::Type::Rect;
-            if (!(hit >> s.hit.l >> s.hit.t >> s.hit.r >> s.hit.b)) fail(source, n, "rect needs l t r b");
+            if (!(hit >> s.hit.l >> s.hit.t >> s.hit.r >> s.hit.b))
+                table_error(source, n, "rect needs l t r b");
         } else {
-            fail(source, n, "unknown hit shape '" + type + "'");
+            table_error(source, n, "unknown hit shape '" + type + "'");
         }
-        if (t.find(s.name) != kNoSprite) fail(source, n, "sprite listed twice: " + s.name);
+        if (t.find(s.name) != kNoSprite) table_error(source, n, "sprite listed twice: " + s.name);
         t.add(std::move(s));
     }
     return t;

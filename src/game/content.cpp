@@ -1,5 +1,7 @@
 #include "game/content.hpp"
 
+#include "engine/table_text.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -8,22 +10,6 @@
 namespace sl {
 
 namespace {
-
-[[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
-    throw std::runtime_error(std::string(source) + ":" + std::to_string(line) + ": " + what);
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
 
 bool to_int(const std::string& s, int& out) {
     if (s.empty() || s.size() > 9) return false;
@@ -63,40 +49,41 @@ std::string read_file(const std::filesystem::path& p) {
 std::vector<LevelRow> parse_levels(std::string_view text, std::string_view source) {
     std::vector<LevelRow> rows;
     each_line(text, [&](int n, const std::string& line) {
-        const auto f = split(line, '\t');
+        const auto f = split_fields(line, '\t');
         const std::string row = "level row " + std::to_string(rows.size() + 1);
-        if (f.size() != 12) fail(source, n, row + ": expected level, image and five x y pairs");
+        if (f.size() != 12) table_error(source, n, row + ": expected level, image and five x y pairs");
         int level = 0;
         if (!to_int(f[0], level) || level != static_cast<int>(rows.size()) + 1) {
-            fail(source, n, row + ": level number out of sequence");
+            table_error(source, n, row + ": level number out of sequence");
         }
         LevelRow r;
         r.image = f[1];
         for (size_t k = 0; k < 5; ++k) {
             int x = 0, y = 0;
             if (!to_int(f[2 + 2 * k], x) || !to_int(f[3 + 2 * k], y)) {
-                fail(source, n, row + ": difference " + std::to_string(k + 1) + " is not a position");
+                table_error(source, n, row + ": difference " + std::to_string(k + 1) + " is not a position");
             }
             if (x < 0 || x >= 480 || y < 8 || y >= 244) {
-                fail(source, n,
-                     row + ": difference " + std::to_string(k + 1) + " lies outside the upper photo");
+                table_error(source, n,
+                            row + ": difference " + std::to_string(k + 1) + " lies outside the upper photo");
             }
             r.spots[k] = {x, y};
         }
         rows.push_back(std::move(r));
     });
-    if (rows.size() != 50) fail(source, 0, "expected 50 levels, found " + std::to_string(rows.size()));
+    if (rows.size() != 50) table_error(source, 0, "expected 50 levels, found " + std::to_string(rows.size()));
     return rows;
 }
 
 std::vector<Credit> parse_credits(std::string_view text, std::string_view source) {
     std::vector<Credit> rows;
     each_line(text, [&](int n, const std::string& line) {
-        const auto f = split(line, '\t');
+        const auto f = split_fields(line, '\t');
         int level = 0;
         if (f.size() < 5 || !to_int(f[0], level))
-            fail(source, n, "expected level, site, author, url, licence");
-        if (level != static_cast<int>(rows.size()) + 1) fail(source, n, "level number out of sequence");
+            table_error(source, n, "expected level, site, author, url, licence");
+        if (level != static_cast<int>(rows.size()) + 1)
+            table_error(source, n, "level number out of sequence");
         rows.push_back({f[1], f[2], f[3], f[4]});
     });
     return rows;
@@ -106,7 +93,7 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
     std::map<std::string, std::string> out;
     each_line(text, [&](int n, const std::string& line) {
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) fail(source, n, "expected key = value");
+        if (eq == std::string::npos) table_error(source, n, "expected key = value");
         auto trim = [](std::string s) {
             while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
             size_t i = 0;
@@ -114,8 +101,8 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
             return s.substr(i);
         };
         std::string key = trim(line.substr(0, eq));
-        if (key.empty()) fail(source, n, "empty key");
-        if (out.count(key)) fail(source, n, "key given twice: " + key);
+        if (key.empty()) table_error(source, n, "empty key");
+        if (out.count(key)) table_error(source, n, "key given twice: " + key);
         out[key] = trim(line.substr(eq + 1));
     });
     return out;

@@ -2,6 +2,7 @@
 # Builds the libFuzzer programs and runs each for SECONDS (default 600), seeded from
 # fuzz/corpus/TARGET. A crashing input is written to fuzz/regressions/ (commit it: the unit
 # tests replay every file there). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# SL_FUZZ_SEED=N fixes libFuzzer's random seed, so a short run repeats itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-600}
@@ -17,7 +18,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   echo "== fuzz_$t for ${secs}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "build/fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+      "build/fuzz/fuzz/fuzz_$t" ${SL_FUZZ_SEED:+-seed="$SL_FUZZ_SEED"} -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="fuzz/regressions/$t-" "$work" "fuzz/corpus/$t" 2>"build/fuzz-$t.log"; then
     echo "fuzz_$t found a failing input:"; tail -n 40 "build/fuzz-$t.log"; status=1
   fi

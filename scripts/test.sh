@@ -11,7 +11,7 @@ cmake --build --preset ci
 echo "== tests"
 ctest --preset ci
 echo "== fuzzing (short; scripts/fuzz.sh 600 for the long run)"
-scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}"
+SL_FUZZ_SEED=${SL_FUZZ_SEED:-1} scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}"
 echo "== web build and browser tests (phone-sized headless Chromium)"
 scripts/web-deps.sh
 cmake --preset web >/dev/null

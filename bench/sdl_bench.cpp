@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &ru);
         std::printf("window: launch to first frame shown %.1f ms (status %d)\n", first, status);
         std::printf("window: launch to closed again      %.1f ms\n", ms_since(t0));
-        std::printf("window: peak memory                 %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+        std::printf("window: peak memory                 %.1f MB\n",
+                    static_cast<double>(ru.ru_maxrss) / 1024.0);
         std::filesystem::remove_all(save);
         return status;
     }
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "second-look-bench: %s\n", error.c_str());
         return 2;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, sl::kScreenW, sl::kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, sl::kScreenW, sl::kScreenH, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "second-look-bench: %s\n", SDL_GetError());
@@ -125,10 +127,10 @@ int main(int argc, char** argv) {
     std::printf("screen          %s (%s)\n", s.game().screen().name.c_str(),
                 s.game().views.enabled ? "magnifier on" : "magnifier off");
     std::printf("start-up to first drawn frame  %.1f ms\n", startup);
-    std::printf("play screen step+render        median %.3f ms  p99 %.3f ms  (%d frames)\n", play.median, play.p99,
-                frames);
-    std::printf("magnifier on step+render       median %.3f ms  p99 %.3f ms  (%d frames)\n", zoom.median, zoom.p99,
-                frames);
+    std::printf("play screen step+render        median %.3f ms  p99 %.3f ms  (%d frames)\n", play.median,
+                play.p99, frames);
+    std::printf("magnifier on step+render       median %.3f ms  p99 %.3f ms  (%d frames)\n", zoom.median,
+                zoom.p99, frames);
     std::printf("peak memory                    %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
     std::printf("images decoded now             %d\n", draw.images_loaded());
     SDL_DestroyRenderer(renderer);

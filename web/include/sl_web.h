@@ -19,14 +19,14 @@ enum {
 
 void sl_web_first_frame(void);             /* after the first SDL_RenderPresent: hide the loader */
 void sl_web_sync_save(void);               /* after each save file is renamed into place */
-void sl_web_fetch_asset(const char *path); /* returns at once; poll sl_web_asset_state() */
-int sl_web_asset_state(const char *path);
-void sl_web_quit(void);                    /* the player confirmed quitting: leave the page */
+void sl_web_fetch_asset(const char* path); /* returns at once; poll sl_web_asset_state() */
+int sl_web_asset_state(const char* path);
+void sl_web_quit(void); /* the player confirmed quitting: leave the page */
 void sl_web_vibrate(int ms);
 
 /* Provided by the backend. */
-void sl_web_back(void);          /* queue the back key for the next frame; called from JS */
-const char *sl_web_dump(void);   /* the headless dump as UTF-8 JSON, valid until the next call */
+void sl_web_back(void);        /* queue the back key for the next frame; called from JS */
+const char* sl_web_dump(void); /* the headless dump as UTF-8 JSON, valid until the next call */
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
+#include "ui/texts.hpp"
 
 namespace {
 

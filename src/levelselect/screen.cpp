@@ -43,9 +43,7 @@ void draw_labels(Game& g, Entity&) {
 
 }  // namespace
 
-void add_levelselect_kinds(Registry& r) {
-    add_thumbnails(r);
-    add_scroller(r);
+void add_levelselect_screen(Registry& r) {
     r.kind("pantallas1").with(Event::Create, build).visible = false;
     KindSpec& labels = r.kind("draw").with(Event::Draw, draw_labels);
     labels.layer = 8;

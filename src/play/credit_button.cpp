@@ -26,20 +26,21 @@ void inf_release(Game& g, Entity& e) {
 }
 
 void inf_timer(Game& g, Entity&) {
-    const std::string text = credit_message(g.content, g.s.level);
+    const std::string text = credit_message(g.content, g.s.level, g.s.idioma);
     if (!text.empty()) g.message(text);
 }
 
 }  // namespace
 
-std::string credit_message(const Content& c, int level) {
+std::string credit_message(const Content& c, int level, int idioma) {
     if (level < 1 || level > kLevels) return {};
     // A level without a credit row still shows the message, with its fields empty.
     const Credit none;
     const Credit* cr = c.credit(level);
     const Credit& k = cr ? *cr : none;
-    return "Level: " + std::to_string(level) + "#Web: " + k.site + " #Author: " + k.author +
-           " #Url: " + k.url + " )";
+    const auto label = [idioma](Text t) { return shown(text(t, idioma)) + ": "; };
+    return label(Text::CreditLevel) + std::to_string(level) + "#" + label(Text::CreditWeb) + k.site + " #" +
+           label(Text::CreditAuthor) + k.author + " #" + label(Text::CreditUrl) + k.url;
 }
 
 void add_credit_button(Registry& r) {

@@ -36,8 +36,9 @@ void add_credit_button(Registry& r);
 // The mode, the bars, the button art and `back` stay as they are.
 void magnifier_hide_views(Game& g);
 
-// The credit message of a level ("Level: 7#Web: ... )"); empty for a level outside 1-50.
-std::string credit_message(const Content& c, int level);
+// The credit message of a level in the language `idioma` ("Level: 7#Web: ..."); empty for a
+// level outside 1-50.
+std::string credit_message(const Content& c, int level, int idioma);
 
 // --- the ten difference spots: kinds, twins and the found marker they turn into
 

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/view.hpp"
 #include "platform/services.hpp"
 
 namespace sl {
@@ -23,8 +22,12 @@ namespace sl {
 // Where the parts of the interstitial card go on the 480 x 640 screen (the card art is drawn
 // for these places). The rest of the display around the screen is filled with the card's colour.
 struct HouseCardLayout {
-    Rect close{400, 70, 56, 56};     // the close button (x), drawn at (428, 98)
-    Rect button{120, 460, 240, 60};  // the button that opens the game's store page
+    struct Box {
+        double x, y, w, h;
+        bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    };
+    Box close{400, 70, 56, 56};     // the close button (x), drawn at (428, 98)
+    Box button{120, 460, 240, 60};  // the button that opens the game's store page
     double icon_x = 240, icon_y = 235, icon_size = 168;
     double title_y = 368, pitch_y = 404;  // tops of the centred name and one-line pitch
     double sample_x = 76, sample_y = 120, sample_w = 90, sample_h = 22;  // the "Sample" tag

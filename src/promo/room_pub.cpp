@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "menus/texts.hpp"
-#include "promo/promo_kinds.hpp"
+#include "promo/promo.hpp"
 #include "promo/settings.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 

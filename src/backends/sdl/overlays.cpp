@@ -8,9 +8,9 @@
 #include "backends/sdl/draw_util.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "game/game.hpp"
-#include "menus/texts.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/recording.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {

@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool imagemagick
 )
 if [[ "${1:-}" == "--web" ]]; then
-  packages+=(emscripten chromium python3 dpkg-dev xz-utils)
+  packages+=(emscripten chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 

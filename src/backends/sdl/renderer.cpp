@@ -133,7 +133,6 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
     if (x0 >= x1 || y0 >= y1) return;
     const Image* img = image(g, c.sprite);
-    if (!img && images_[c.sprite].loading) return;
     if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
         set_colour(p, to_byte(c.alpha));

@@ -60,7 +60,6 @@ private:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: copied without blending when it can be
         bool failed = false;
-        bool loading = false;  // the page is still fetching its file: nothing is drawn meanwhile
         std::uint64_t used = 0;
     };
     struct Text {

@@ -43,7 +43,7 @@ void play_search(Game& g, Entity& e) {
 void exit_question(Game& g, Entity&) {
     if (g.pf.audio.playing("sound_background")) g.pf.audio.stop("sound_background");
     button_sound(g);
-    g.ask(kExitQuestion, [](Runtime& rt, bool yes) {
+    g.ask(text(Text::ExitQuestion, g.s.idioma), [](Runtime& rt, bool yes) {
         if (yes) rt.end_game();
     });
 }

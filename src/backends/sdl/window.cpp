@@ -86,7 +86,6 @@ void window_size(int scale, int& w, int& h) {
     h = static_cast<int>(kScreenH * k);
 }
 
-
 }  // namespace
 
 int run_window(const AppOptions& opts) {
@@ -173,4 +172,3 @@ int run_window(const AppOptions& opts) {
 }
 
 }  // namespace sl
-

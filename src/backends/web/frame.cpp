@@ -13,7 +13,6 @@ namespace {
 
 constexpr Colour kPlaceholder = 0x9A9A9A;  // a missing image's box
 constexpr Colour kDialogPanel = 0xF6F3EC, kDialogText = 0x2B2B2B, kDialogButton = 0x2F7D5B;
-constexpr double kLineHeight = 1.448;  // the font's ascent plus descent, in ems
 
 Colour modulate(Colour a, Colour b) {
     Colour out = 0;
@@ -131,22 +130,8 @@ void dialog(Builder& b, const DialogLayout& l, const Fit& fit) {
 
 }  // namespace
 
-int font_size(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int size;
-    };
-    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
-                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}};
-    for (const Entry& e : kSizes) {
-        if (e.name == name) return e.size;
-    }
-    return 22;
-}
-
 double dialog_line_height() {
-    return std::round(font_size(kDialogFont) * kLineHeight);
+    return std::round(font_size(kDialogFont) * kFontLineHeight);
 }
 
 void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayout* dlg,

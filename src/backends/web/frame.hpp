@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
 #include "engine/draw.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 namespace sl {
 
@@ -48,8 +48,6 @@ public:
 void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayout* dialog,
                  const ImageSource& images, FrameList& out);
 
-// Font sizes by the names game code uses; unknown names take fnt_hud's.
-int font_size(std::string_view name);
 // The dialog font's line height in screen pixels.
 double dialog_line_height();
 

@@ -3,6 +3,8 @@
 // browser's side; this file runs the frame loop: input queued by the page is served at the start
 // of a frame, a capped accumulator runs the fixed 60 steps a second at the display's rate, and
 // the frame is drawn only when its command list differs from the last one drawn.
+#include "backends/web/web.hpp"
+
 #include <emscripten.h>
 #include <sl_web.h>
 
@@ -11,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/options.hpp"
-#include "backends/sdl/frame_clock.hpp"
 #include "backends/web/frame.hpp"
 #include "backends/web/services.hpp"
+#include "defs/defs.hpp"
+#include "engine/frame_clock.hpp"
 #include "game/dump.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
@@ -39,15 +41,13 @@ struct Input {
 };
 
 struct WebApp {
-    WebApp(const AppOptions& o, Content c, std::filesystem::path save)
-        : opts(o),
-          content(std::move(c)),
+    WebApp(const WebOptions& o, Content c, std::filesystem::path save)
+        : content(std::move(c)),
           defs(build_defs(content)),
           store(std::move(save)),
           device(o.lang),
           house([] { return static_cast<std::int64_t>(emscripten_get_now()); }, ads_config(content)) {}
 
-    const AppOptions& opts;
     Content content;
     std::unique_ptr<GameDefs> defs;
 
@@ -261,7 +261,7 @@ void web_tick() {
 
 }  // namespace
 
-int run_window(const AppOptions& opts) {
+int run_web(const WebOptions& opts) {
     std::optional<Content> content;
     try {
         content = Content::load(opts.assets);
@@ -269,7 +269,7 @@ int run_window(const AppOptions& opts) {
         std::fprintf(stderr, "second-look: %s\n", e.what());
         return 2;
     }
-    const std::filesystem::path save = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
+    const std::filesystem::path save = opts.save_dir.empty() ? "/save" : opts.save_dir;
     std::error_code ec;
     std::filesystem::create_directories(save, ec);
 

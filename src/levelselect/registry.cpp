@@ -2,6 +2,7 @@
 #include <string>
 
 #include "levelselect/levelselect.hpp"
+#include "menus/texts.hpp"
 #include "promo/promo.hpp"
 
 namespace sl {
@@ -35,7 +36,7 @@ void draw_labels(Game& g, Entity&) {
     for (int n = 1; n <= 50; ++n) {
         const double y = 207 + 100 * ((n - 1) / 2);
         const bool odd = n % 2 == 1;
-        g.draw_text("fnt_label", odd ? 70 : 272, y, "Level " + std::to_string(n), kWhite, Align::Left);
+        g.draw_text("fnt_label", odd ? 70 : 272, y, shown(level_label(n, g.s.idioma)), kWhite, Align::Left);
         g.draw_text("fnt_label", odd ? 175 : 377, y, std::to_string(g.s.grid.get(n - 1, Grid::kCount)) + "/5",
                     kWhite, Align::Left);
     }

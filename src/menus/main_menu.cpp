@@ -45,7 +45,7 @@ void exit_question(Game& g, Entity&) {
     button_sound(g);
     // The game may end here: every save handed to the writer reaches the disk first.
     g.pf.ini.flush();
-    g.ask(kExitQuestion, [](Runtime& rt, bool yes) {
+    g.ask(text(Text::ExitQuestion, g.s.idioma), [](Runtime& rt, bool yes) {
         if (yes) rt.end_game();
     });
 }

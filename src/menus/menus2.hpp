@@ -21,7 +21,8 @@ void add_credits(Registry& r);
 // five listed languages is English (0).
 int language_index(const std::string& code);
 
-// The credit message of a level ("Level: 7#Web: ... )"); empty for a level outside 1-50.
-std::string credit_message(const Content& c, int level);
+// The credit message of a level in the language `idioma` ("Level: 7#Web: ..."); empty for a
+// level outside 1-50.
+std::string credit_message(const Content& c, int level, int idioma);
 
 }  // namespace sl

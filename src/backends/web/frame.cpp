@@ -7,6 +7,8 @@
 
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
+#include "ui/house_card.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {
@@ -134,12 +136,19 @@ double dialog_line_height() {
     return std::round(font_size(kDialogFont) * kFontLineHeight);
 }
 
-void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayout* dlg,
+void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dlg,
                  const ImageSource& images, FrameList& out) {
+    const Fit& fit = layout.fit;
     out.clear();
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
+    // Beyond the screen its background art goes on, set back a little.
+    if (!g.screen().background.empty()) {
+        const Backdrop d = backdrop(fit);
+        b.sprite_at(g.screen().background, d.x, d.y, d.w, d.h);
+        b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 60 / 255.0);
+    }
     b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 
     const DrawList& list = g.render();
@@ -166,13 +175,25 @@ void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayou
     const HouseAds::Screen s = ads->screen();
     if (s.banner && s.banner_w > 0 && s.banner_h > 0)
         b.sprite_at("spr_ad_banner", s.banner_x, s.banner_y, s.banner_w, s.banner_h);
-    if (s.card) {
-        // The card covers the whole display; the promoted game's icon, twice its size, in the middle.
-        b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
-        b.sprite_at("spr_ad_card", fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
-        const double icon = 168 * fit.scale;
-        b.sprite_at("spr_pub" + std::to_string(s.card_game), (fit.out_w - icon) / 2,
-                    fit.out_y(235) - icon / 2, icon, icon);
+    if (s.card)
+        b.cmds(house_card_cmds(*ads, g.sprites(), g.s.idioma, fit),
+               Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+    if (layout.hint) {
+        // Turn the phone upright: the hint's lines centred in the room beside the game.
+        const std::string& hint = text(Text::TurnUpright, g.s.idioma);
+        std::vector<std::string> lines;
+        for (size_t at = 0;;) {
+            const size_t end = hint.find('#', at);
+            lines.push_back(shown(hint.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        const double line_h = layout.hint_px * 1.4;
+        const double top = layout.hint_y - line_h * static_cast<double>(lines.size()) / 2;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            b.text(lines[i], layout.hint_x + layout.hint_w / 2, top + line_h * static_cast<double>(i),
+                   layout.hint_px, 0xF2E6D0, 1, Align::Center);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The game in an SDL2 window on the desktop. The 480 x 640 screen is drawn scaled into the
-// window with bars on the spare sides; a capped accumulator runs the fixed 60 frames a second
-// whatever the display's rate; mouse, touch and the back key go to the game, or to the dialog
-// while one is open.
+// window, placed by the shared display layout (its art beyond it, the banner's band below); a
+// capped accumulator runs the fixed 60 frames a second whatever the display's rate; mouse, touch and
+// the back key go to the game, or to the dialog while one is open.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,5 +1,5 @@
-// Photo credits: the play screen's credit button `inf`, which shows the credit of the level being
-// played, and the credits screen with every level's photo credit, the font and the sounds.
+// The credits screen with every level's photo credit, the font and the sounds, and the main
+// menu's button that leads there.
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -7,36 +7,15 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "menus/menus2.hpp"
-#include "menus/texts.hpp"
-#include "play/spots.hpp"
+#include "menus/menus.hpp"
+#include "ui/texts.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
 namespace {
 
 constexpr int kLevels = 50;
-
-// inf takes any press or release over its art (no box, no pressed flag). The press marks the
-// tap as taken (click 2) so that nothing under the button resolves it.
-void inf_press(Game& g, Entity& e) {
-    if (!level_running(g)) return;
-    e.scale = 0.9;
-    g.s.click = 2;
-}
-
-void inf_release(Game& g, Entity& e) {
-    if (!level_running(g)) return;
-    e.timer[0] = 10;
-    button_sound(g);
-    e.scale = 1;
-}
-
-void inf_timer(Game& g, Entity&) {
-    const std::string text = credit_message(g.content, g.s.level, g.s.idioma);
-    if (!text.empty()) g.message(text);
-}
 
 void credits_button_release(Game& g, Entity& e) {
     button_sound(g);
@@ -123,24 +102,7 @@ void list_draw(Game& g, Entity&) {
 
 }  // namespace
 
-std::string credit_message(const Content& c, int level, int idioma) {
-    if (level < 1 || level > kLevels) return {};
-    // A level without a credit row still shows the message, with its fields empty.
-    const Credit none;
-    const Credit* cr = c.credit(level);
-    const Credit& k = cr ? *cr : none;
-    const auto label = [idioma](Text t) { return shown(text(t, idioma)) + ": "; };
-    return label(Text::CreditLevel) + std::to_string(level) + "#" + label(Text::CreditWeb) + k.site + " #" +
-           label(Text::CreditAuthor) + k.author + " #" + label(Text::CreditUrl) + k.url;
-}
-
 void add_credits(Registry& r) {
-    r.kind("inf", "spr_info")
-        .with(Event::Press, inf_press)
-        .with(Event::Leave, button_leave)
-        .with(Event::Release, inf_release)
-        .with(Event::Timer0, inf_timer);
-
     r.kind("credits_button", "spr_credits_button")
         .with(Event::Press, [](Game&, Entity& e) { e.scale = 0.9; })
         .with(Event::Leave, button_leave)

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
 #include "menus/menus.hpp"
-#include "menus/texts.hpp"
 #include "promo/promo.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

@@ -4,9 +4,8 @@
 //   0 idle, 1 found in this release, 2 not a tap (long press, credit button), 3 spot under a
 //   non-tap, 5 win pending.
 #include "game/game.hpp"
+#include "game/save.hpp"
 #include "play/play.hpp"
-#include "play/spots.hpp"
-#include "state/save.hpp"
 
 namespace sl {
 

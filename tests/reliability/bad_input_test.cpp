@@ -12,9 +12,9 @@
 #include <random>
 
 #include "env.hpp"
+#include "game/save.hpp"
 #include "monkey.hpp"
 #include "platform/ini.hpp"
-#include "state/save.hpp"
 
 using namespace reltest;
 using sl::Grid;

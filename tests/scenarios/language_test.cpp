@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
 #include "scenarios/menus2_util.hpp"
+#include "ui/texts.hpp"
 
 using nlohmann::json;
 using sltest::count;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "menus/texts.hpp"
 #include "promo/promo.hpp"
 #include "promo/settings.hpp"
 #include "promo_fixture.hpp"
+#include "ui/texts.hpp"
 
 using namespace sl;
 using namespace sltest;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "harness.hpp"
-#include "menus/menus2.hpp"
+#include "play/play.hpp"
 #include "scenarios/menus2_util.hpp"
 
 using nlohmann::json;

@@ -60,7 +60,7 @@ protected:
         app->event(e);
     }
 
-    AppOptions opts;
+    WindowOptions opts;
     sltest::TempDir dir;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

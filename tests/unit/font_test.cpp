@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
+#include "ui/texts.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The progress grid's text form, the save loader and the atomic replace.
 #include <gtest/gtest.h>
 
+#include "game/save.hpp"
 #include "harness.hpp"
 #include "platform/ini.hpp"
-#include "state/save.hpp"
 
 using namespace sl;
 using sltest::Play;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "menus/texts.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {

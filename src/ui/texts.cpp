@@ -1,4 +1,4 @@
-#include "menus/texts.hpp"
+#include "ui/ui.hpp"
 
 #include <array>
 

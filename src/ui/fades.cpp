@@ -1,8 +1,7 @@
 // Fade overlays and the view-following background.
 #include <algorithm>
 
-#include "game/game.hpp"
-#include "play/play.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

@@ -1,18 +1,9 @@
-// The play screen's kinds and screen.
-#include "game/game.hpp"
+// The play screen's layout.
 #include "play/play.hpp"
-#include "play/play2.hpp"
 
 namespace sl {
 
-void add_play_kinds(Registry& r) {
-    add_fades(r);
-    add_level_setup(r);
-    add_taps(r);
-    add_controller(r);
-    add_hints(r);
-    add_magnifier(r);
-
+void add_play_screen(Registry& r) {
     ScreenDef s;
     s.name = "room_level";
     s.background = "spr_play_bg";

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
-#include "menus/menus2.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

@@ -1,6 +1,6 @@
 // Kinds that bring the game state into being: start values, the grid, the save loader.
 #include "game/game.hpp"
-#include "state/save.hpp"
+#include "game/save.hpp"
 
 namespace sl {
 

@@ -1,4 +1,4 @@
-#include "state/save.hpp"
+#include "game/save.hpp"
 
 #include <charconv>
 #include <string>

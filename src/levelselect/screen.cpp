@@ -2,8 +2,8 @@
 #include <string>
 
 #include "levelselect/levelselect.hpp"
-#include "menus/texts.hpp"
 #include "promo/promo.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 
@@ -44,9 +44,7 @@ void draw_labels(Game& g, Entity&) {
 
 }  // namespace
 
-void add_levelselect_kinds(Registry& r) {
-    add_thumbnails(r);
-    add_scroller(r);
+void add_levelselect_screen(Registry& r) {
     r.kind("pantallas1").with(Event::Create, build).visible = false;
     KindSpec& labels = r.kind("draw").with(Event::Draw, draw_labels);
     labels.layer = 8;

@@ -1,6 +1,6 @@
 // The advertising, rating and promotion kinds and the promotion screen.
 #include "game/game.hpp"
-#include "promo/promo_kinds.hpp"
+#include "promo/promo.hpp"
 
 namespace sl {
 

@@ -1,4 +1,4 @@
-#include "menus/buttons.hpp"
+#include "ui/ui.hpp"
 
 #include <cmath>
 

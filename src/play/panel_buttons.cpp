@@ -1,11 +1,10 @@
-// The play screen's back key and the panels' buttons, and the plain way back to the main menu.
-#include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "menus/menus.hpp"
+// The play screen's back key and the panels' buttons.
+#include "play/play.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
-void add_navigation(Registry& r) {
+void add_panel_buttons(Registry& r) {
     // Served before the magnifier's handler, so one back press either closes the magnifier
     // (which has set `back`) or leaves the play screen, never both.
     r.kind("backmenu").with(Event::Back, [](Game& g, Entity&) {

@@ -100,7 +100,8 @@ PY
 
 echo "-- the window mode keeps the player's progress in the XDG data folder"
 # That save, put where a player's is, is what the installed program (window mode, started as
-# the menu entry starts it) reads; with XDG_DATA_HOME set, an empty folder there is used instead.
+# the menu entry starts it) reads, also when XDG_DATA_HOME is relative (ignored); with an
+# absolute XDG_DATA_HOME, an empty folder there is used instead.
 saves=$tmp/home/.local/share/second-look
 mkdir -p "$saves"
 cp "$tmp/played/save.ini" "$saves/save.ini"
@@ -111,6 +112,7 @@ score_after() {  # score_after ENV... : the score the window mode shows after 20
   python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["vars"]["score"])' "$tmp/exit.json"
 }
 [[ $(score_after) == 73 ]] || fail "the window mode did not read the save in $saves"
+[[ $(score_after XDG_DATA_HOME=relative/path) == 73 ]] || fail "a relative XDG_DATA_HOME was not ignored"
 [[ $(score_after XDG_DATA_HOME="$tmp/xdg") == 0 && -d $tmp/xdg/second-look ]] \
   || fail "the window mode did not use \$XDG_DATA_HOME/second-look"
 [[ -s $saves/save.ini ]] || fail "the save in $saves is gone"

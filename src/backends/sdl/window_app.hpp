@@ -34,7 +34,7 @@ struct WindowApp {
           content(std::move(c)),
           defs(build_defs(content)),
           audio(content.dir / "sounds"),
-          store(std::move(save)),
+          store(std::move(save), FileIniStore::Mode::Background),
           device(o.lang),
           window(w),
           renderer(r),

@@ -47,7 +47,6 @@ passed+=("Debian package (installed, played, removed; 3 validators clean)")
 
 step="web build and browser tests"
 echo "== web build and browser tests (phone-sized headless Chromium)"
-scripts/web-deps.sh
 cmake --preset web >/dev/null
 cmake --build --preset web
 (cd tests/web && npm ci --no-audit --no-fund && npm test) | tee "$log"

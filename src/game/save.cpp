@@ -46,7 +46,8 @@ const Rule kRules[] = {
 void load_save(Game& g) {
     IniStore& ini = g.pf.ini;
     ini.open(kSaveFile);
-    bool damaged = false;
+    // Lines the reader could not take, or a file beyond the size limit: damage too.
+    bool damaged = ini.health().state == IniHealth::State::Damaged;
     bool any_key = false;
     // Reads one number; false when it is absent or damaged (then the start value stays).
     auto read = [&](const char* key, long long lo, long long hi, long long& out) {
@@ -79,7 +80,7 @@ void load_save(Game& g) {
     // Every write leaves at least one key, so a file without any (another encoding, garbage, a
     // file emptied by the disk) is damaged too: keep it before the next write replaces it.
     if (!any_key && ini.exists(kSaveFile)) damaged = true;
-    if (damaged) ini.copy(kSaveFile, kBadSaveFile);
+    if (damaged) ini.back_up(kSaveFile);
     // A level whose five differences are all recorded was won, even when the game ended before
     // the save after the win (which records the level as completed): count it as completed, as
     // the play button and the level select already do, so its finds are never counted twice.

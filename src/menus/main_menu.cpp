@@ -42,6 +42,8 @@ void play_search(Game& g, Entity& e) {
 void exit_question(Game& g, Entity&) {
     if (g.pf.audio.playing("sound_background")) g.pf.audio.stop("sound_background");
     button_sound(g);
+    // The game may end here: every save handed to the writer reaches the disk first.
+    g.pf.ini.flush();
     g.ask(text(Text::ExitQuestion, g.s.idioma), [](Runtime& rt, bool yes) {
         if (yes) rt.end_game();
     });

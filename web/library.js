@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $SLW: {
     ctx: null,
     dirty: 1,
+    drawn: 0,
     images: [],
     fontState: 0, // 1 once the font's faces are known to the page
     ascent: 1.16, // the game font's ascent and line height, in ems
@@ -252,7 +253,10 @@ mergeInto(LibraryManager.library, {
 
   // The layout of the commands is in src/backends/web/frame.hpp.
   sl_web_draw__deps: ['$SLW'],
+  // For tests: how many frames the page has drawn.
+  sl_web_draw__postset: 'Module.slFramesDrawn = function () { return SLW.drawn; };',
   sl_web_draw: function (cmds, n, texts) {
+    SLW.drawn++;
     const ctx = SLW.context();
     const c = HEAPF64.subarray(cmds >> 3, (cmds >> 3) + n);
     ctx.save();

@@ -3,6 +3,7 @@
 // `click` tells the zones what the spots made of the release:
 //   0 idle, 1 found in this release, 2 not a tap (long press, credit button), 3 spot under a
 //   non-tap, 5 win pending.
+// A release after a drag beyond the slop is no tap either; spots and zones leave it alone.
 #include "game/game.hpp"
 #include "play/play.hpp"
 #include "play/spots.hpp"
@@ -20,9 +21,14 @@ void mark_found(Game& g, Entity& spot) {
 
 namespace {
 
+// A release that ends a drag (the pointer strayed beyond the slop) is neither find nor miss.
+bool no_tap(Game& g) {
+    return g.lives <= 0 || g.pointer().dragged;
+}
+
 template <int K, bool Lower>
 void find(Game& g, Entity& e) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     g.s.click += 1;
     if (g.s.click != 1) return;  // already found in this release, or not a tap
     if (Entity* twin = g.first(Lower ? upper_spot(K) : lower_spot(K))) mark_found(g, *twin);
@@ -46,7 +52,7 @@ void find(Game& g, Entity& e) {
 
 template <bool Upper>
 void miss(Game& g, Entity&) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     const int c = g.s.click;
     if (c >= 1 && c <= 3) {
         g.s.click = 0;  // a find, or not a tap

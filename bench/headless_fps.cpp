@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backends/headless/session.hpp"
-#include "game/game.hpp"
+#include "defs/defs.hpp"
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600000;

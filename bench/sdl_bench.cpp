@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/options.hpp"
 #include "backends/headless/session.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/screenshot.hpp"
-#include "game/game.hpp"
+#include "backends/sdl/window.hpp"
+#include "defs/defs.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(save);
     std::filesystem::create_directories(save);
     if (window) {
-        sl::AppOptions o;
+        sl::WindowOptions o;
         o.assets = assets;
         o.save_dir = save;
         o.scale = 1;

@@ -10,11 +10,11 @@
 
 #include "backends/headless/script.hpp"
 #include "backends/headless/session.hpp"
+#include "defs/defs.hpp"
 #include "game/content.hpp"
-#include "game/game.hpp"
+#include "game/save.hpp"
 #include "platform/ini.hpp"
 #include "state/grid.hpp"
-#include "state/save.hpp"
 
 namespace slfuzz {
 

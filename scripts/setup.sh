@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Idempotent: installs only
-# what is missing. Usage: scripts/setup.sh [--web]   (--web adds the browser build's packages)
+# what is missing. Usage: scripts/setup.sh [--web] [--package]
+#   --web      adds the browser build's packages
+#   --package  adds what the Debian package is made and checked with
 set -euo pipefail
 
 packages=(
@@ -8,12 +10,18 @@ packages=(
   clang clang-format clang-tidy libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick python3
 )
-if [[ "${1:-}" == "--web" ]]; then
-  packages+=(emscripten chromium python3 dpkg-dev xz-utils)
-  command -v npm >/dev/null 2>&1 || packages+=(npm)
-fi
+for arg in "$@"; do
+  case $arg in
+    --web)
+      packages+=(emscripten chromium dpkg-dev xz-utils)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    --package) packages+=(dpkg-dev lintian desktop-file-utils appstream) ;;
+    *) echo "setup: unknown option $arg (--web, --package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

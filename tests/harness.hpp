@@ -13,7 +13,7 @@
 
 #include "backends/headless/script.hpp"
 #include "backends/headless/session.hpp"
-#include "game/game.hpp"
+#include "defs/defs.hpp"
 
 namespace sltest {
 

@@ -6,6 +6,7 @@
 
 #include "app/options.hpp"
 #include "backends/headless/script.hpp"
+#include "backends/sdl/window.hpp"
 
 int main(int argc, char** argv) {
     sl::AppOptions opts;
@@ -28,5 +29,15 @@ int main(int argc, char** argv) {
         run.screenshot = sl::screenshot_function();
         return sl::run_script(run, std::cout, std::cerr);
     }
-    return sl::run_window(opts);
+    sl::WindowOptions window;
+    window.fullscreen = opts.fullscreen;
+    window.scale = opts.scale;
+    window.save_dir = opts.save_dir;
+    window.assets = opts.assets;
+    window.seed = opts.seed;
+    window.seed_given = opts.seed_given;
+    window.lang = opts.lang;
+    window.dump_on_exit = opts.dump_on_exit;
+    window.quit_after_frames = opts.quit_after_frames;
+    return sl::run_window(window);
 }

@@ -1,11 +1,11 @@
 // Stand-in for builds without the window backend: the game runs headless only.
 #include <iostream>
 
-#include "app/options.hpp"
+#include "backends/sdl/window.hpp"
 
 namespace sl {
 
-int run_window(const AppOptions&) {
+int run_window(const WindowOptions&) {
     std::cerr << "second-look: this build has no window; run it with --headless --script FILE\n";
     return 2;
 }

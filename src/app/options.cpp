@@ -1,7 +1,6 @@
 #include "app/options.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 
 #include "game/content.hpp"
@@ -68,15 +67,6 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
     }
     if (o.assets.empty()) o.assets = default_assets_dir(argc > 0 ? argv[0] : nullptr);
     return true;
-}
-
-std::filesystem::path default_save_dir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        return std::filesystem::path(x) / "second-look";
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        return std::filesystem::path(h) / ".local" / "share" / "second-look";
-    }
-    return "second-look-save";
 }
 
 }  // namespace sl

@@ -12,14 +12,7 @@ KindSpec& Registry::kind(std::string name, std::string sprite) {
     return kinds.back();
 }
 
-std::unique_ptr<GameDefs> build_defs(const Content& content) {
-    Registry reg;
-    add_state_kinds(reg);
-    add_menu_kinds(reg);
-    add_play_kinds(reg);
-    add_levelselect_kinds(reg);
-    add_promo_kinds(reg);
-
+std::unique_ptr<GameDefs> make_defs(const Registry& reg, const Content& content) {
     std::unordered_map<std::string, const KindSpec*> by_name;
     for (const KindSpec& k : reg.kinds) {
         if (!by_name.emplace(k.name, &k).second) throw std::runtime_error("kind registered twice: " + k.name);

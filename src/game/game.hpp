@@ -39,12 +39,15 @@ struct Registry {
     KindSpec& kind(std::string name, std::string sprite = {});
 };
 
-// The kinds and screens of the whole game, built once for a content set.
+// The kinds and screens of the whole game, built once for a content set (defs/defs.hpp lists
+// every folder's registration table).
 struct GameDefs {
     KindTable kinds;
     ScreenTable screens;
 };
-std::unique_ptr<GameDefs> build_defs(const Content& content);
+// Checks what the folders registered (every name once, every kind in the serving order, every
+// placed kind known, every named sprite present) and builds the tables; throws with the fault.
+std::unique_ptr<GameDefs> make_defs(const Registry& reg, const Content& content);
 
 // The one declared serving order of all kinds (see order.cpp).
 const std::vector<std::string>& serving_order();
@@ -65,11 +68,7 @@ inline Game& game(Runtime& rt) {
     return static_cast<Game&>(rt);
 }
 
-// Folder registries.
+// The kinds that bring the game state into being (state_kinds.cpp).
 void add_state_kinds(Registry& r);
-void add_play_kinds(Registry& r);
-void add_levelselect_kinds(Registry& r);
-void add_menu_kinds(Registry& r);
-void add_promo_kinds(Registry& r);
 
 }  // namespace sl

@@ -27,7 +27,13 @@ inline AreaPoint thumbnail_at(int n) {
     return {x, y};
 }
 
+// The folder's registration table (registration.cpp).
+void add_levelselect_kinds(Registry& r);
+// The thumbnails `mini01`..`mini50`, their frames `recuadro` and ticks `lvlcompleted`.
 void add_thumbnails(Registry& r);
+// The scroller `view` and the entities fixed on the screen.
 void add_scroller(Registry& r);
+// room_01_level: its builder `pantallas1`, the labels `draw` and the screen (screen.cpp).
+void add_levelselect_screen(Registry& r);
 
 }  // namespace sl

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "levelselect/levelselect.hpp"
-#include "menus/texts.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

@@ -1,5 +1,5 @@
-// Photo credits: the play screen's credit button `inf`, which shows the credit of the level being
-// played, and the credits screen with every level's photo credit, the font and the sounds.
+// The credits screen with every level's photo credit, the font and the sounds, and the main
+// menu's button that leads there.
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -7,35 +7,15 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "menus/menus2.hpp"
-#include "play/spots.hpp"
+#include "menus/menus.hpp"
+#include "ui/texts.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
 namespace {
 
 constexpr int kLevels = 50;
-
-// inf takes any press or release over its art (no box, no pressed flag). The press marks the
-// tap as taken (click 2) so that nothing under the button resolves it.
-void inf_press(Game& g, Entity& e) {
-    if (!level_running(g)) return;
-    e.scale = 0.9;
-    g.s.click = 2;
-}
-
-void inf_release(Game& g, Entity& e) {
-    if (!level_running(g)) return;
-    e.timer[0] = 10;
-    button_sound(g);
-    e.scale = 1;
-}
-
-void inf_timer(Game& g, Entity&) {
-    const std::string text = credit_message(g.content, g.s.level);
-    if (!text.empty()) g.message(text);
-}
 
 void credits_button_release(Game& g, Entity& e) {
     button_sound(g);
@@ -51,26 +31,27 @@ constexpr double kLineH = 22;
 constexpr double kBottom = 40;
 constexpr double kExitX = 40, kExitY = 40;
 
-const char* const kOtherCredits[] = {"Noto Sans CJK SC — SIL Open Font License 1.1",
-                                     "Sounds — made for this game"};
+constexpr const char* kFontCredit = "Noto Sans CJK SC — SIL Open Font License 1.1";
+constexpr size_t kOtherCredits = 2;  // the font and the sounds
 
 // Every level takes two lines, whatever its credit holds, so the list's height is fixed: the
 // screen area is made that tall and the view scrolls over it.
-constexpr size_t kLines = 1 + 2 * kLevels + 2 + std::size(kOtherCredits);
+constexpr size_t kLines = 1 + 2 * kLevels + 2 + kOtherCredits;
 constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + kBottom;
 
-std::vector<std::string> credit_lines(const Content& c) {
-    std::vector<std::string> lines = {"Photographs"};
+std::vector<std::string> credit_lines(const Content& c, int idioma) {
+    std::vector<std::string> lines = {shown(text(Text::Photographs, idioma))};
     for (int n = 1; n <= kLevels; ++n) {
         const Credit* cr = c.credit(n);
         const Credit none;
         const Credit& k = cr ? *cr : none;
-        lines.push_back("Level " + std::to_string(n) + ": " + k.author);
+        lines.push_back(shown(level_label(n, idioma)) + ": " + k.author);
         lines.push_back("    " + k.site + (k.licence.empty() ? "" : " — " + k.licence));
     }
     lines.emplace_back();
-    lines.emplace_back("Font and sounds");
-    for (const char* t : kOtherCredits) lines.emplace_back(t);
+    lines.push_back(shown(text(Text::FontAndSounds, idioma)));
+    lines.emplace_back(kFontCredit);
+    lines.push_back(shown(text(Text::SoundsMade, idioma)));
     assert(lines.size() == kLines);
     return lines;
 }
@@ -111,7 +92,7 @@ void list_draw(Game& g, Entity&) {
     // The backdrop stays behind the text however far the list is scrolled.
     const SpriteId bg = g.sprite("spr_credits_bg");
     if (bg != kNoSprite && r.y > 0) g.draw_image(bg, r.x, r.y);
-    const std::vector<std::string> lines = credit_lines(g.content);
+    const std::vector<std::string> lines = credit_lines(g.content, g.s.idioma);
     for (size_t i = 0; i < lines.size(); ++i) {
         const double y = kTop + static_cast<double>(i) * kLineH;
         if (lines[i].empty() || y + kLineH < r.y || y > r.y + r.h) continue;
@@ -121,23 +102,7 @@ void list_draw(Game& g, Entity&) {
 
 }  // namespace
 
-std::string credit_message(const Content& c, int level) {
-    if (level < 1 || level > kLevels) return {};
-    // A level without a credit row still shows the message, with its fields empty.
-    const Credit none;
-    const Credit* cr = c.credit(level);
-    const Credit& k = cr ? *cr : none;
-    return "Level: " + std::to_string(level) + "#Web: " + k.site + " #Author: " + k.author +
-           " #Url: " + k.url + " )";
-}
-
 void add_credits(Registry& r) {
-    r.kind("inf", "spr_info")
-        .with(Event::Press, inf_press)
-        .with(Event::Leave, button_leave)
-        .with(Event::Release, inf_release)
-        .with(Event::Timer0, inf_timer);
-
     r.kind("credits_button", "spr_credits_button")
         .with(Event::Press, [](Game&, Entity& e) { e.scale = 0.9; })
         .with(Event::Leave, button_leave)

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
 #include "menus/menus.hpp"
-#include "menus/texts.hpp"
 #include "promo/promo.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
@@ -43,7 +42,9 @@ void play_search(Game& g, Entity& e) {
 void exit_question(Game& g, Entity&) {
     if (g.pf.audio.playing("sound_background")) g.pf.audio.stop("sound_background");
     button_sound(g);
-    g.ask(kExitQuestion, [](Runtime& rt, bool yes) {
+    // The game may end here: every save handed to the writer reaches the disk first.
+    g.pf.ini.flush();
+    g.ask(text(Text::ExitQuestion, g.s.idioma), [](Runtime& rt, bool yes) {
         if (yes) rt.end_game();
     });
 }

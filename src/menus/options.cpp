@@ -1,22 +1,18 @@
-// The options screen: three switches (sound, music, vibration) and the reset of all progress;
-// and the play screen's sound button, which switches sound and music together.
+// The options screen: three switches (sound, music, vibration) and the reset of all progress.
 //
 // A switch is one entity with two kinds, on and off; a tap changes it into the other kind in
 // place. Its label art is the same in both kinds: the lamps beside it show the state.
 #include <initializer_list>
 
-#include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "menus/menus2.hpp"
-#include "menus/texts.hpp"
-#include "state/save.hpp"
+#include "game/save.hpp"
+#include "menus/menus.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
 namespace {
 
 constexpr double kSwitchHalfW = 66, kSwitchHalfH = 25;
-constexpr double kSoundHalf = 31;
 constexpr double kLampX = 290;
 constexpr int kVibrationEffect = 45;
 
@@ -137,35 +133,6 @@ void goptions_step(Game& g, Entity&) {
     }
 }
 
-// The play screen's sound button: 31 x 31 box, clears `go` when it acts, plays nothing and
-// leaves the global volume and the button sound's gain alone. The music keeps looping at gain 0.
-template <bool TurnOn>
-void sound_button_release(Game& g, Entity& e) {
-    if (!in_box(g, e, kSoundHalf, kSoundHalf) || e.num("go") != 1) return;
-    e.num("go") = 0;
-    e.scale = 1;
-    const int gain = TurnOn ? 100 : 0;
-    for (const char* s :
-         {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2", "sound_background"}) {
-        g.pf.audio.gain(s, gain);
-    }
-    const int flag = TurnOn ? 1 : 0;
-    g.s.mute = flag;
-    g.s.sonido = flag;
-    g.s.musica = flag;
-    save_keys(g, {"sonido", "musica", "mute"});
-    g.change_kind(e, TurnOn ? "sonido_on" : "sonido_off");
-    e.sprite = g.kinds().at(e.kind).sprite;  // the other kind's art
-}
-
-KindSpec& sound_button(Registry& r, const char* name, const char* sprite, GameHandler release) {
-    return r.kind(name, sprite)
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
-        .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, kSoundHalf, kSoundHalf); })
-        .with(Event::Leave, button_leave)
-        .with(Event::Release, release);
-}
-
 }  // namespace
 
 void add_options(Registry& r) {
@@ -185,9 +152,6 @@ void add_options(Registry& r) {
     r.kind("optionson1", "spr_optionson1").layer = -2;
     r.kind("optionson2", "spr_optionson2").layer = -2;
     r.kind("optionson3", "spr_optionson3").layer = -2;
-
-    sound_button(r, "sonido_on", "spr_sound_on", sound_button_release<false>);
-    sound_button(r, "sonido_off", "spr_sound_off", sound_button_release<true>);
 
     ScreenDef s;
     s.name = "room_02_opciones";

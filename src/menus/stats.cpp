@@ -1,9 +1,8 @@
-// The statistics screen: the score and the five lifetime counters, as they are in memory; and
-// exit_button, the way back to the main menu from the options, statistics and credits screens.
+// The statistics screen: the score and the five lifetime counters, as they are in memory.
 #include <string>
 
 #include "game/game.hpp"
-#include "menus/menus2.hpp"
+#include "menus/menus.hpp"
 
 namespace sl {
 
@@ -25,11 +24,6 @@ void status_draw(Game& g, Entity&) {
 
 void add_stats(Registry& r) {
     r.kind("status").with(Event::Draw, status_draw);
-
-    // Any release over it leads to the main menu at once; no press state, no sound.
-    r.kind("exit_button", "spr_exit").with(Event::Release, [](Game& g, Entity&) {
-        g.go_to("room_00_start");
-    });
 
     ScreenDef s;
     s.name = "room_status";

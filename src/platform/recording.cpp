@@ -74,10 +74,6 @@ bool RecordingIni::remove(std::string_view file) {
     return inner_.remove(file);
 }
 
-bool RecordingIni::copy(std::string_view from, std::string_view to) {
-    return inner_.copy(from, to);
-}
-
 void RecordingLinks::open_url(std::string_view url) {
     log_.add("url", {{"url", url}});
     if (inner_) inner_->open_url(url);

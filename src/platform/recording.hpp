@@ -51,7 +51,11 @@ public:
     bool close() override;
     bool exists(std::string_view file) const override;
     bool remove(std::string_view file) override;
-    bool copy(std::string_view from, std::string_view to) override;
+    void erase(std::string_view section, std::string_view key) override { inner_.erase(section, key); }
+    IniHealth health() const override { return inner_.health(); }
+    std::string back_up(std::string_view file) override { return inner_.back_up(file); }
+    void warn(std::string_view text) override { inner_.warn(text); }
+    void flush() override { inner_.flush(); }
 
 private:
     CallLog& log_;

@@ -18,8 +18,21 @@ public:
     virtual void volume(int value) = 0;                        // global: 0 or 100
 };
 
+// What the last open() of an INI file found.
+struct IniHealth {
+    enum class State {
+        Fine,        // read whole
+        Absent,      // no such file: a fresh start
+        Damaged,     // read, but not whole (lines that cannot be read, or beyond the size limit)
+        Unreadable,  // could not be read at all: the file is left untouched and never replaced
+        Locked,      // another running game holds the save folder: read, never written
+        NoFolder,    // there is no save folder: nothing is read or written
+    } state = State::Absent;
+    std::string detail;  // in plain words, for the player; empty when Fine or Absent
+};
+
 // An INI file in the save directory. open() reads it (an absent file reads as empty), writes
-// change the copy in memory, close() replaces the file atomically when anything was written.
+// change the copy in memory, close() has the file replaced durably when anything was written.
 class IniStore {
 public:
     virtual ~IniStore() = default;
@@ -29,11 +42,20 @@ public:
     void write(std::string_view section, std::string_view key, long long value) {
         write(section, key, std::to_string(value));
     }
-    virtual bool close() = 0;  // false when the file could not be replaced
+    // Drops a key from the copy in memory (the next close writes the file without it).
+    virtual void erase(std::string_view section, std::string_view key) = 0;
+    virtual bool close() = 0;  // false when the file will not be replaced
     virtual bool exists(std::string_view file) const = 0;
     virtual bool remove(std::string_view file) = 0;
-    // Keeps a copy of a file (a damaged save is kept this way before it is overwritten).
-    virtual bool copy(std::string_view from, std::string_view to) = 0;
+    virtual IniHealth health() const = 0;
+    // Keeps a copy of a damaged file before anything replaces it, never over an earlier copy.
+    // Returns the copy's name (an identical earlier copy counts), or "" when none could be made:
+    // the file is then never replaced.
+    virtual std::string back_up(std::string_view file) = 0;
+    // A line for whoever runs the game (standard error on the desktop).
+    virtual void warn(std::string_view text) = 0;
+    // Waits until every change handed over has reached the disk.
+    virtual void flush() = 0;
 };
 
 class Links {

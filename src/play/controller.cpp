@@ -3,11 +3,9 @@
 #include <string>
 
 #include "game/game.hpp"
+#include "game/save.hpp"
 #include "play/play.hpp"
-#include "play/play2.hpp"
-#include "play/spots.hpp"
 #include "promo/promo.hpp"
-#include "state/save.hpp"
 
 namespace sl {
 

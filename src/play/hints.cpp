@@ -4,10 +4,9 @@
 #include <array>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "play/play2.hpp"
-#include "play/spots.hpp"
-#include "state/save.hpp"
+#include "game/save.hpp"
+#include "play/play.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

@@ -3,7 +3,6 @@
 
 #include "game/game.hpp"
 #include "play/play.hpp"
-#include "play/spots.hpp"
 
 namespace sl {
 

@@ -8,9 +8,8 @@
 #include <algorithm>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
-#include "play/play2.hpp"
-#include "play/spots.hpp"
+#include "play/play.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 

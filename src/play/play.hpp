@@ -1,13 +1,69 @@
-// The play screen's families of kinds, each registered by its own file.
+// The play screen, all of it: the level setup, the taps and their scoring, the level controller,
+// the hints, the magnifier and the screen's own buttons. The folder's registration table is
+// registration.cpp; the screen is laid out in screen.cpp.
 #pragma once
+
+#include <array>
+#include <string>
+
+#include "game/game.hpp"
 
 namespace sl {
 
-struct Registry;
+void add_play_kinds(Registry& r);
 
-void add_fades(Registry& r);
+// room_level, the play screen itself.
+void add_play_screen(Registry& r);
+// The photo holder `levelbase` and the level setup `levels`.
 void add_level_setup(Registry& r);
+// The difference spots, the miss zones, their marks, the win detector and the score popups.
 void add_taps(Registry& r);
+// The level controller `info`, its panels and the level number's ribbon.
 void add_controller(Registry& r);
+// The hint button `help1` and the hint circle `hint2`.
+void add_hints(Registry& r);
+// The magnifier button `botonLupa`, its bars, the view controllers `ob_zoom` and `zoom_overlay`,
+// the drag panner `view2` and the view-size control `zooms`.
+void add_magnifier(Registry& r);
+// The back key's way out (`backmenu`) and the panels' buttons: menu, retry, next, level_button2.
+void add_panel_buttons(Registry& r);
+// The sound button: sonido_on and sonido_off.
+void add_sound_button(Registry& r);
+// The photo-credit button `inf`.
+void add_credit_button(Registry& r);
+
+// Hides the magnified views at once (a win or a loss): every magnifier button's view flag := 0.
+// The mode, the bars, the button art and `back` stay as they are.
+void magnifier_hide_views(Game& g);
+
+// The credit message of a level in the language `idioma` ("Level: 7#Web: ..."); empty for a
+// level outside 1-50.
+std::string credit_message(const Content& c, int level, int idioma);
+
+// --- the ten difference spots: kinds, twins and the found marker they turn into
+
+// Kind names of the upper and lower copy of difference k (1-5).
+inline const std::string& upper_spot(int k) {
+    static const std::array<std::string, 5> n = {"true1", "true2", "true3", "true4", "true5"};
+    return n[static_cast<size_t>(k - 1)];
+}
+inline const std::string& lower_spot(int k) {
+    static const std::array<std::string, 5> n = {"true11", "true22", "true33", "true44", "true55"};
+    return n[static_cast<size_t>(k - 1)];
+}
+
+// Turns a spot into a found marker in place (no handler runs) and shows the marker's art.
+void mark_found(Game& g, Entity& spot);
+
+// The number of found markers on the screen: two per found difference.
+inline int found_marks(Game& g) {
+    static const KindId k = g.kind("found_mark");
+    return g.count(k);
+}
+
+// True while the level is being played: fewer than ten found markers and lives left.
+inline bool level_running(Game& g) {
+    return found_marks(g) < 10 && g.lives >= 1;
+}
 
 }  // namespace sl

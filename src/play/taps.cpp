@@ -5,9 +5,8 @@
 //   non-tap, 5 win pending.
 // A release after a drag beyond the slop is no tap either; spots and zones leave it alone.
 #include "game/game.hpp"
+#include "game/save.hpp"
 #include "play/play.hpp"
-#include "play/spots.hpp"
-#include "state/save.hpp"
 
 namespace sl {
 

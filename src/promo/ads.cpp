@@ -3,7 +3,6 @@
 // paces requests and shows by the counters inter5, addload and addload2, and places the banner.
 #include "game/game.hpp"
 #include "promo/promo.hpp"
-#include "promo/promo_kinds.hpp"
 #include "promo/settings.hpp"
 
 namespace sl {

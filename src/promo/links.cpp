@@ -3,10 +3,9 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "menus/buttons.hpp"
 #include "promo/promo.hpp"
-#include "promo/promo_kinds.hpp"
 #include "promo/settings.hpp"
+#include "ui/buttons.hpp"
 
 namespace sl {
 

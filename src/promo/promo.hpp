@@ -1,12 +1,25 @@
-// What the rest of the game asks of the advertising schedule, the rating prompt and the links.
+// The advertising schedule, the rating prompt, the links and the promotion screen: what the
+// screens ask of them, and (settings.hpp) the build settings they run on. Includes no screen.
+// The folder's registration table is registration.cpp.
 #pragma once
 
 #include <string>
+
+#include "promo/settings.hpp"
 
 namespace sl {
 
 class Game;
 struct Entity;
+struct Registry;
+
+void add_promo_kinds(Registry& r);
+// banner_top, load_inter and load_inter2 (ads.cpp).
+void add_ads(Registry& r);
+// The buttons that lead out of the game (links.cpp).
+void add_links(Registry& r);
+// room_pub, the promotion screen (room_pub.cpp).
+void add_room_pub(Registry& r);
 
 // --- the play screen's level controller `info`
 

@@ -2,9 +2,9 @@
 // between 40 and 97. The answer decides whether it ever comes again: 99 ends the asking, 0 starts
 // the counting over.
 #include "game/game.hpp"
-#include "menus/texts.hpp"
 #include "promo/promo.hpp"
 #include "promo/settings.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 

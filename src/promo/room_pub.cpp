@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "promo/promo_kinds.hpp"
+#include "promo/promo.hpp"
 #include "promo/settings.hpp"
 
 namespace sl {

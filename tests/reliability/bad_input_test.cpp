@@ -12,9 +12,9 @@
 #include <random>
 
 #include "env.hpp"
+#include "game/save.hpp"
 #include "monkey.hpp"
 #include "platform/ini.hpp"
-#include "state/save.hpp"
 
 using namespace reltest;
 using sl::Grid;
@@ -96,7 +96,7 @@ TEST(BadSave, EachCaseHasItsDefinedOutcome) {
         g.set(9, Grid::kCount, 1);
         return g.text();
     }();
-    const std::string long_digits(1 << 20, '7');
+    const std::string long_digits(1000 * 1024, '7');  // long, within the 1 MiB limit
 
     using Check = std::function<void(const nlohmann::json& got)>;
     auto same = [&](const nlohmann::json& got) { EXPECT_EQ(got, good); };
@@ -153,10 +153,14 @@ TEST(BadSave, EachCaseHasItsDefinedOutcome) {
         {"a grid text with a found flag of 2", replace(real, "objetos=1", "objetos=2"), true, zero_grid},
         {"a grid text of letters", replace(real, grid_line, "objetos=" + std::string(449, 'x')), true,
          zero_grid},
-        {"a 1 MiB comment line", "; " + long_digits + "\n" + real, false, same},
-        {"a 1 MiB number", replace(real, line_of(real, "marcador"), "marcador=" + long_digits), true,
+        {"a 1000 KiB comment line", "; " + long_digits + "\n" + real, false, same},
+        {"a 1000 KiB number", replace(real, line_of(real, "marcador"), "marcador=" + long_digits), true,
          except("score", 0)},
-        {"a 1 MiB key", long_digits + "=1\n" + real, false, same},
+        {"a 1000 KiB key", "[GLOBALES]\n" + long_digits + "=1\n" + real, false, same},
+        {"beyond 1 MiB: what lies beyond is not read",
+         real + "; " + long_digits + long_digits + "\n[GLOBALES]\nok=3\n", true, same},
+        {"a key outside any section", "ok=3\n" + real, true, same},
+        {"a line that is neither key nor section", replace(real, "\nup=", "\nup\nup="), true, same},
         {"binary garbage", garbage, true, start_values},
         {"UTF-16 text", utf16, true, start_values},
         {"an empty file", "", true, start_values},

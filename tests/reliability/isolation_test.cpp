@@ -2,6 +2,7 @@
 // and nothing in the game runs a shell or another program; the game writes nowhere but its save
 // directory.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <sys/wait.h>
 
@@ -210,12 +211,14 @@ TEST(Paths, TheGameWritesOnlyIntoItsSaveDirectory) {
         std::vector<std::string> out;
         for (const auto& f : std::filesystem::recursive_directory_iterator(root / d))
             out.push_back(std::filesystem::relative(f.path(), root.path()).string());
+        std::sort(out.begin(), out.end());
         return out;
     };
     run(true);
     for (const char* d : {"home", "xdg", "tmp", "cwd"})
         EXPECT_EQ(listing(d), std::vector<std::string>{}) << d;
-    EXPECT_EQ(listing("save"), std::vector<std::string>{"save/save.ini"});
+    // The save and the lock file that keeps a second game off the folder.
+    EXPECT_EQ(listing("save"), (std::vector<std::string>{"save/save.ini", "save/save.lock"}));
 
     run(false);
     for (const char* d : {"home", "xdg", "tmp", "cwd"})

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "menus/texts.hpp"
 #include "platform/ini.hpp"
 #include "state/grid.hpp"
+#include "ui/texts.hpp"
 
 namespace reltest {
 

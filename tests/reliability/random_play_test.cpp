@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "env.hpp"
+#include "game/save.hpp"
 #include "monkey.hpp"
-#include "state/save.hpp"
 
 using namespace reltest;
 

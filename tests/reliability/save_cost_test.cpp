@@ -14,9 +14,9 @@
 #include <iostream>
 
 #include "env.hpp"
+#include "game/save.hpp"
 #include "monkey.hpp"
 #include "platform/ini.hpp"
-#include "state/save.hpp"
 
 using namespace reltest;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
 #include "scenarios/menus2_util.hpp"
+#include "ui/texts.hpp"
 
 using nlohmann::json;
 using sltest::count;
@@ -76,7 +76,8 @@ TEST(Language, SpanishResetQuestionText) {
     Play p("", 1, "es");
     open_screen(p, "room_02_opciones");
     json d = p.run("wait 1\ntap 240 476\ndump\n");
-    EXPECT_EQ(d["dialog"]["text"], "Seguro que desea recomenzar? Se perderan todos los datos guardados.");
+    EXPECT_EQ(d["dialog"]["text"],
+              "¿Seguro que desea volver a empezar? Se perderán todos los datos guardados.");
 }
 
 TEST(Language, FollowsTheDeviceEveryFrameAndKeepsArtThroughASwitch) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
+#include "ui/texts.hpp"
 
 using namespace sl;
 using sltest::Play;

@@ -1,8 +1,8 @@
 // The core loop: level setup, finds and misses, the level controller, the panels and the menu.
 #include <gtest/gtest.h>
 
+#include "game/save.hpp"
 #include "harness.hpp"
-#include "state/save.hpp"
 
 using namespace sl;
 using sltest::Play;

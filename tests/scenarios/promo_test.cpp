@@ -7,6 +7,7 @@
 #include "promo/promo.hpp"
 #include "promo/settings.hpp"
 #include "promo_fixture.hpp"
+#include "ui/texts.hpp"
 
 using namespace sl;
 using namespace sltest;
@@ -90,11 +91,12 @@ TEST(Review, AskedInThePlayersLanguage) {
     p.G().s.idioma = 1;
     review_prompt(p.G());
     ASSERT_TRUE(p.G().dialog());
-    EXPECT_EQ(p.G().dialog()->text, "Te ha gustado este juego?");
+    EXPECT_EQ(p.G().dialog()->text, "¿Te ha gustado este juego?");
     p.G().s.idioma = 5;  // the second question takes the language when it is asked
     p.G().answer(true);
     ASSERT_TRUE(p.G().dialog());
-    EXPECT_EQ(p.G().dialog()->text, "帮助我们做这个游戏玩谷歌的审查。你可以给这个游戏？");
+    EXPECT_EQ(sl::shown(p.G().dialog()->text),
+              "请帮我们在 Google Play 上评价这个游戏。你愿意给这个游戏打分吗？");
 }
 
 // ---------------------------------------------------------------- links and the promotion screen

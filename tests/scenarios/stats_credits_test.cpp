@@ -5,7 +5,7 @@
 #include <array>
 
 #include "harness.hpp"
-#include "menus/menus2.hpp"
+#include "play/play.hpp"
 #include "scenarios/menus2_util.hpp"
 
 using nlohmann::json;
@@ -74,12 +74,16 @@ TEST(Credits, MessageTextFromTheLevelsCredit) {
     c.credits.resize(2);
     c.credits[1] = {"commons.wikimedia.org", "Jane Roe", "https://commons.wikimedia.org/wiki/File:X.jpg",
                     "CC BY-SA 4.0"};
-    EXPECT_EQ(sl::credit_message(c, 2),
+    EXPECT_EQ(sl::credit_message(c, 2, 0),
               "Level: 2#Web: commons.wikimedia.org #Author: Jane Roe #Url: "
-              "https://commons.wikimedia.org/wiki/File:X.jpg )");
+              "https://commons.wikimedia.org/wiki/File:X.jpg");
+    // The labels speak the player's language; the fields are the credit's own.
+    EXPECT_EQ(sl::credit_message(c, 2, 4),
+              "Уровень: 2#Сайт: commons.wikimedia.org #Автор: Jane Roe #Адрес: "
+              "https://commons.wikimedia.org/wiki/File:X.jpg");
     // A level without its row yet still gets the message, with empty fields.
-    EXPECT_EQ(sl::credit_message(c, 50), "Level: 50#Web:  #Author:  #Url:  )");
-    for (int n : {0, 51, -1}) EXPECT_EQ(sl::credit_message(c, n), "") << n;
+    EXPECT_EQ(sl::credit_message(c, 50, 0), "Level: 50#Web:  #Author:  #Url: ");
+    for (int n : {0, 51, -1}) EXPECT_EQ(sl::credit_message(c, n, 0), "") << n;
 }
 
 TEST(Credits, InfTakesTheTapAndShowsTheCreditTenFramesLater) {
@@ -103,8 +107,7 @@ TEST(Credits, InfTakesTheTapAndShowsTheCreditTenFramesLater) {
     const sl::Credit none;
     const sl::Credit* cr = sltest::content().credit(7);
     const sl::Credit& k = cr ? *cr : none;
-    EXPECT_EQ(d["dialog"]["text"],
-              "Level: 7#Web: " + k.site + " #Author: " + k.author + " #Url: " + k.url + " )");
+    EXPECT_EQ(d["dialog"]["text"], "Level: 7#Web: " + k.site + " #Author: " + k.author + " #Url: " + k.url);
     d = p.run("answer ok\nwait 1\ndump\n");
     EXPECT_EQ(d["room"], "room_level");
     EXPECT_EQ(p.g().lives, 3);

@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(g().screen().name, screen);
     }
 
-    AppOptions opts;
+    WindowOptions opts;
     sltest::TempDir dir;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

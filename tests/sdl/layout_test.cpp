@@ -38,6 +38,10 @@ TEST(WrapText, BreaksAtHashesWordsAndCjkCharacters) {
         {"您确定要重新启动？所有", 40, {"您确定要", "重新启", "动？所有"}},  // no line starts with ？
         {"级别完成。你想", 30, {"级别完", "成。你", "想"}},
         {"Да Нет", 30, {"Да", "Нет"}},
+        // Marked Chinese breaks only at its marks, which are not drawn: 得分 stays whole.
+        {"不会\u200B改变\u200B得分。", 50, {"不会改变", "得分。"}},
+        {"不会\u200B改变\u200B得分。", 30, {"不会", "改变", "得分。"}},
+        {"要\u200B再\u200B玩 Google Play", 60, {"要再玩", "Google", "Play"}},
         {"", 100, {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, c.width, ten_per_char), c.want) << c.text;

@@ -15,8 +15,8 @@
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "harness.hpp"
-#include "menus/texts.hpp"
 #include "platform/house_ads.hpp"
+#include "ui/texts.hpp"
 
 using namespace sl;
 using sltest::Play;

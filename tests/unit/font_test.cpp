@@ -1,7 +1,8 @@
-// The game font holds a glyph for every character the game draws: every question in every
-// language, the fixed texts, and every photo credit.
+// Every text the game draws is in all six languages, and the game font holds a glyph for each of
+// its characters: every question and fixed text in every language, and every photo credit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "menus/texts.hpp"
+#include "ui/texts.hpp"
 
 namespace {
 
@@ -90,11 +91,13 @@ TEST(Font, CoversEveryTextTheGameDraws) {
     const auto have = cmap_of(font);
     ASSERT_GT(have.size(), 100u);
 
-    std::vector<std::string> texts = {sl::kExitQuestion, "Level: #Web: #Author: #Url: )",
-                                      "Level 0123456789/5", "x-+ Yes No OK"};
-    for (auto q :
-         {sl::Question::Replay, sl::Question::Reset, sl::Question::ReviewLike, sl::Question::ReviewRate}) {
-        for (int lang = 0; lang < 6; ++lang) texts.push_back(sl::question_text(q, lang));
+    std::vector<std::string> texts = {"0123456789/5 x-+: "};
+    for (int lang = 0; lang < 6; ++lang) {
+        for (auto q : {sl::Question::Replay, sl::Question::Reset, sl::Question::ReviewLike,
+                       sl::Question::ReviewRate}) {
+            texts.push_back(sl::shown(sl::question_text(q, lang)));
+        }
+        for (int t = 0; t < sl::kTextCount; ++t) texts.push_back(sl::shown(sl::text(sl::Text(t), lang)));
     }
     for (const auto& c : sltest::content().credits) {
         for (const std::string* t : {&c.site, &c.author, &c.url, &c.licence}) texts.push_back(*t);
@@ -104,6 +107,54 @@ TEST(Font, CoversEveryTextTheGameDraws) {
             if (ch == '#' || ch == '\n') continue;
             EXPECT_TRUE(have.count(ch))
                 << "no glyph for U+" << std::hex << static_cast<unsigned>(ch) << " in: " << t;
+        }
+    }
+}
+
+// A text left in English in another language is a missed translation, bar the words the other
+// language uses as they are.
+TEST(Texts, EveryTextIsTranslated) {
+    using sl::Text;
+    struct Same {
+        Text t;
+        int lang;
+    };
+    const Same same[] = {
+        {Text::LevelLabel, 3}, {Text::CreditLevel, 3},  // German games say "Level"
+        {Text::No, 1},                                  // Spanish "No"
+        {Text::Ok, 2},         {Text::Ok, 3},           // "OK" in Portuguese and German
+    };
+    for (int t = 0; t < sl::kTextCount; ++t) {
+        const std::string& en = sl::text(Text(t), 0);
+        EXPECT_FALSE(en.empty()) << t;
+        for (int lang = 1; lang < 6; ++lang) {
+            const bool allowed = std::any_of(std::begin(same), std::end(same), [&](const Same& s) {
+                return static_cast<int>(s.t) == t && s.lang == lang;
+            });
+            if (!allowed) {
+                EXPECT_NE(sl::text(Text(t), lang), en) << "text " << t << " in language " << lang;
+            }
+        }
+    }
+    for (auto q :
+         {sl::Question::Replay, sl::Question::Reset, sl::Question::ReviewLike, sl::Question::ReviewRate}) {
+        for (int lang = 1; lang < 6; ++lang) EXPECT_NE(sl::question_text(q, lang), sl::question_text(q, 0));
+    }
+    // Out-of-range languages speak English.
+    EXPECT_EQ(sl::text(Text::Yes, 6), "Yes");
+    EXPECT_EQ(sl::text(Text::Yes, -1), "Yes");
+}
+
+// Chinese carries its break marks only where they may break a line; shown() drops them.
+TEST(Texts, ChineseBreakMarks) {
+    const std::string& q = sl::question_text(sl::Question::Replay, 5);
+    EXPECT_NE(q.find("\u200B"), std::string::npos);
+    EXPECT_EQ(sl::shown(q).find("\u200B"), std::string::npos);
+    EXPECT_NE(sl::shown(q).find("得分"), std::string::npos);
+    EXPECT_EQ(sl::shown("a\u200Bb\u200B"), "ab");
+    for (int lang = 0; lang < 5; ++lang) {
+        for (int t = 0; t < sl::kTextCount; ++t) {
+            EXPECT_EQ(sl::text(sl::Text(t), lang).find("\u200B"), std::string::npos) << t << " " << lang;
         }
     }
 }

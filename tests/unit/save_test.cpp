@@ -1,9 +1,9 @@
 // The progress grid's text form, the save loader and the atomic replace.
 #include <gtest/gtest.h>
 
+#include "game/save.hpp"
 #include "harness.hpp"
 #include "platform/ini.hpp"
-#include "state/save.hpp"
 
 using namespace sl;
 using sltest::Play;
@@ -147,19 +147,6 @@ TEST(SaveLoader, WritersThenRelaunchRestoreEveryValue) {
     EXPECT_NE(p.dir.read("save.ini").find("\n09=1\n"), std::string::npos);
 }
 
-TEST(AtomicReplace, AFailedWriteLeavesTheOldFileWhole) {
-    sltest::TempDir d;
-    d.write("save.ini", "[GLOBALES]\nok=5\n");
-    // A directory where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(d / "save.ini.tmp");
-    EXPECT_FALSE(replace_file_atomically(d / "save.ini", "[GLOBALES]\nok=6\n"));
-    EXPECT_EQ(d.read("save.ini"), "[GLOBALES]\nok=5\n");
-    std::filesystem::remove(d / "save.ini.tmp");
-    EXPECT_TRUE(replace_file_atomically(d / "save.ini", "[GLOBALES]\nok=6\n"));
-    EXPECT_EQ(d.read("save.ini"), "[GLOBALES]\nok=6\n");
-    EXPECT_FALSE(d.has("save.ini.tmp"));
-}
-
 TEST(IniDoc, ReadsWhatHandEditorsWrite) {
     auto doc = IniDoc::parse(
         "\xEF\xBB\xBF; comment\r\n[GLOBALES]\r\n ok = 7 \r\nlevel=\"4\"\r\nok=8\r\n[Datos]\nobjetos=x\n");
@@ -180,13 +167,4 @@ TEST(SaveLoader, AWinCutShortBeforeItsSaveStillCountsTheLevelAsCompleted) {
     EXPECT_EQ(p.g().s.up, 1);
     EXPECT_EQ(p.g().s.nivel[8], 1);
     EXPECT_FALSE(p.dir.has("save.ini.bad"));
-}
-
-TEST(FileIniStore, AStaleTemporaryFileIsRemovedAtOpen) {
-    sltest::TempDir d;
-    d.write("save.ini.tmp", "[GLOBALES]\nok=");
-    FileIniStore store(d.path());
-    store.open("save.ini");
-    store.close();
-    EXPECT_FALSE(d.has("save.ini.tmp"));
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "backends/headless/session.hpp"
-#include "game/game.hpp"
+#include "defs/defs.hpp"
 
 namespace sl {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/texts.hpp"
+
 namespace sl {
 namespace {
 
@@ -32,8 +34,10 @@ char32_t decode(std::string_view s, size_t at, size_t n) {
     }
 }
 
-// Characters between which a line may break anywhere: CJK ideographs, kana, CJK punctuation,
-// fullwidth forms.
+constexpr char32_t kBreakMark = 0x200B;  // zero width space: a line may break here
+
+// Characters between which a line may break anywhere (unless the text marks its break points):
+// CJK ideographs, kana, CJK punctuation, fullwidth forms.
 bool breaks_anywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
@@ -52,22 +56,26 @@ struct Unit {
 };
 
 // A paragraph as units that stay together on a line: words, single CJK characters (with any
-// closing punctuation after them), and runs of blanks.
+// closing punctuation after them), and runs of blanks. A paragraph that holds break marks
+// breaks only at them and at blanks, so a Chinese word is never split; the marks are dropped.
 std::vector<Unit> units_of(std::string_view p) {
     std::vector<Unit> out;
     bool in_word = false;
+    const bool marked = p.find("\u200B") != std::string_view::npos;
     for (size_t i = 0; i < p.size();) {
         const size_t n = std::min(utf8_len(static_cast<unsigned char>(p[i])), p.size() - i);
         const char32_t c = decode(p, i, n);
         const std::string_view ch = p.substr(i, n);
         i += n;
-        if (c == ' ' || c == '\t') {
+        if (c == kBreakMark) {
+            in_word = false;
+        } else if (c == ' ' || c == '\t') {
             if (out.empty() || !out.back().space) out.push_back({"", true});
             out.back().text += ' ';
             in_word = false;
         } else if (closing(c) && !out.empty() && !out.back().space) {
             out.back().text += ch;
-        } else if (breaks_anywhere(c)) {
+        } else if (breaks_anywhere(c) && !marked) {
             out.push_back({std::string(ch), false});
             in_word = false;
         } else {
@@ -139,11 +147,7 @@ std::vector<std::string> wrap_text(std::string_view text, double max_w, const Me
 }
 
 DialogWords dialog_words(int idioma) {
-    static constexpr DialogWords kWords[] = {
-        {"Yes", "No", "OK"},  {"Sí", "No", "OK"},  {"Sim", "Não", "OK"},
-        {"Ja", "Nein", "OK"}, {"Да", "Нет", "OK"}, {"确定", "不要", "确定"},
-    };
-    return idioma >= 0 && idioma < 6 ? kWords[idioma] : kWords[0];
+    return {text(Text::Yes, idioma).c_str(), text(Text::No, idioma).c_str(), text(Text::Ok, idioma).c_str()};
 }
 
 const DialogButton* DialogLayout::button_at(double x, double y) const {

@@ -39,8 +39,8 @@ struct DialogLayout {
 inline constexpr const char* kDialogFont = "fnt_dialog";
 
 // Splits a text into lines no wider than max_w: '#' and '\n' break lines, Latin text breaks
-// between words (a word wider than a line is cut), Chinese and Japanese text between any two
-// characters, never before closing punctuation.
+// between words (a word wider than a line is cut), Chinese and Japanese text at its break marks
+// (U+200B) where it has them, else between any two characters; never before closing punctuation.
 std::vector<std::string> wrap_text(std::string_view text, double max_w, const MeasureText& width);
 
 // The button words in the language `idioma` (0 English ... 5 Chinese; others give English).

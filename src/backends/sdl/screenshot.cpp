@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/options.hpp"
 #include "backends/sdl/renderer.hpp"
+#include "backends/sdl/window.hpp"
 #include "game/game.hpp"
 
 namespace sl {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/options.hpp"
+#include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
 #include "game/dump.hpp"
 
@@ -111,7 +111,16 @@ void web_tick(void* arg) {
 
 }  // namespace
 
-int run_window(const AppOptions& opts) {
+std::filesystem::path default_save_dir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "second-look";
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        return std::filesystem::path(h) / ".local" / "share" / "second-look";
+    }
+    return "second-look-save";
+}
+
+int run_window(const WindowOptions& opts) {
     std::optional<Content> content;
     try {
         content = Content::load(opts.assets);

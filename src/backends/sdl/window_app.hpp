@@ -8,11 +8,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/options.hpp"
 #include "backends/sdl/audio.hpp"
 #include "backends/sdl/device.hpp"
 #include "backends/sdl/frame_clock.hpp"
 #include "backends/sdl/renderer.hpp"
+#include "backends/sdl/window.hpp"
+#include "defs/defs.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
@@ -28,19 +29,19 @@ inline HouseAds::Config ads_config(const Content& c, double density) {
 
 // Everything the window mode runs on. The window is open before one is made.
 struct WindowApp {
-    WindowApp(const AppOptions& o, Content c, std::filesystem::path save, SDL_Window* w, SDL_Renderer* r)
+    WindowApp(const WindowOptions& o, Content c, std::filesystem::path save, SDL_Window* w, SDL_Renderer* r)
         : opts(o),
           content(std::move(c)),
           defs(build_defs(content)),
           audio(content.dir / "sounds"),
-          store(std::move(save)),
+          store(std::move(save), FileIniStore::Mode::Background),
           device(o.lang),
           window(w),
           renderer(r),
           house([] { return static_cast<std::int64_t>(SDL_GetTicks64()); },
                 ads_config(content, fit_whole().scale)) {}
 
-    const AppOptions& opts;
+    const WindowOptions& opts;
     Content content;
     std::unique_ptr<GameDefs> defs;
 

@@ -1,0 +1,127 @@
+#include "ui/ui.hpp"
+
+#include <array>
+
+namespace sl {
+
+namespace {
+
+using Six = std::array<std::string, 6>;
+
+// In the Chinese column '|' marks where a line may break; it becomes U+200B when the table is
+// built (a visible mark is easier to place and review than an invisible one).
+constexpr char kBreakMark = '|';
+constexpr std::string_view kZwsp = "\u200B";
+
+std::string with_breaks(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c == kBreakMark) {
+            out += kZwsp;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Six six(const char* en, const char* es, const char* pt, const char* de, const char* ru, const char* zh) {
+    return {en, es, pt, de, ru, with_breaks(zh)};
+}
+
+const std::array<Six, 4>& questions() {
+    static const std::array<Six, 4> t = {
+        six("Level completed. Do you want to play again? Does not change the score.",
+            "Nivel completado. ¿Desea volver a jugarlo? No cambiará la puntuación.",
+            "Nível completado. Você quer jogar de novo? Não altera as pontuações.",
+            "Level geschafft. Möchten Sie es noch einmal spielen? Ihre Punktzahl ändert sich dadurch nicht.",
+            "Уровень пройден. Хотите сыграть ещё раз? Счёт от этого не изменится.",
+            "关卡|已|完成。|要|再|玩|一次吗？|这|不会|改变|得分。"),
+        six("Are you sure you want to restart? All saved data will be lost.",
+            "¿Seguro que desea volver a empezar? Se perderán todos los datos guardados.",
+            "Tem certeza de que deseja reiniciar? Todos os dados salvos serão perdidos.",
+            "Möchten Sie wirklich neu beginnen? Alle gespeicherten Daten gehen verloren.",
+            "Вы уверены, что хотите начать заново? Все сохранённые данные будут потеряны.",
+            "确定|要|重新|开始吗？|所有|已|保存的|数据|都将|丢失。"),
+        six("Did you like this game?", "¿Te ha gustado este juego?", "Você gostou deste jogo?",
+            "Hat Ihnen dieses Spiel gefallen?", "Вам понравилась эта игра?", "你|喜欢|这个|游戏吗？"),
+        six("Help us doing a review of this game on Google Play. Can you rate this game?",
+            "Ayúdanos valorando este juego en Google Play. ¿Quieres puntuar el juego?",
+            "Ajude-nos a fazer um comentário sobre este jogo no Google Play. Você pode votar neste jogo?",
+            "Helfen Sie uns mit einer Bewertung dieses Spiels auf Google Play. Möchten Sie das Spiel "
+            "bewerten?",
+            "Помогите нам: оставьте отзыв об этой игре в Google Play. Хотите оценить игру?",
+            "请|帮|我们|在 Google Play 上|评价|这个|游戏。|你|愿意|给|这个|游戏|打分吗？"),
+    };
+    return t;
+}
+
+const std::array<Six, kTextCount>& texts() {
+    static const std::array<Six, kTextCount> t = {
+        six("Exit Game?", "¿Salir del juego?", "Sair do jogo?", "Spiel beenden?", "Выйти из игры?",
+            "退出|游戏吗？"),
+        six("Level", "Nivel", "Nível", "Level", "Уровень", "关卡"),
+        six("Level", "Nivel", "Nível", "Level", "Уровень", "关卡"),
+        six("Web", "Sitio", "Site", "Webseite", "Сайт", "网站"),
+        six("Author", "Autor", "Autor", "Autor", "Автор", "作者"),
+        six("Url", "Dirección", "Endereço", "Adresse", "Адрес", "网址"),
+        six("Photographs", "Fotografías", "Fotografias", "Fotos", "Фотографии", "照片"),
+        six("Font and sounds", "Tipografía y sonidos", "Fonte e sons", "Schrift und Klänge", "Шрифт и звуки",
+            "字体|和|音效"),
+        six("Sounds — made for this game", "Sonidos: creados para este juego", "Sons: criados para este jogo",
+            "Klänge: eigens für dieses Spiel gemacht", "Звуки: созданы для этой игры",
+            "音效：|为|本|游戏|制作"),
+        six("Yes", "Sí", "Sim", "Ja", "Да", "是"),
+        six("No", "No", "Não", "Nein", "Нет", "否"),
+        six("OK", "Aceptar", "OK", "OK", "ОК", "确定"),
+        six("Two photos, five differences.#Tap a difference in either photo.#A wrong tap costs a heart.",
+            "Dos fotos, cinco diferencias.#Toca una diferencia en cualquiera#de las dos fotos.#Un toque "
+            "equivocado cuesta un corazón.",
+            "Duas fotos, cinco diferenças.#Toque numa diferença em qualquer#uma das fotos.#Um toque errado "
+            "custa um coração.",
+            "Zwei Fotos, fünf Unterschiede.#Tippe auf einen Unterschied#in einem der beiden Fotos.#Ein "
+            "falscher Tipp kostet ein Herz.",
+            "Две фотографии, пять отличий.#Нажмите на отличие#на любой из фотографий.#Неверное нажатие "
+            "отнимает сердце.",
+            "两张|照片，|五处|不同。#点击|任意|一张|照片中的|不同之处。#点错|一次|会|失去|一颗心。"),
+        six("Turn your#phone#upright", "Gira el#teléfono#en vertical", "Gire o#celular na#vertical",
+            "Drehe dein#Handy#hochkant", "Поверните#телефон#вертикально", "请将|手机#竖|过来"),
+        six("Level complete!", "¡Nivel completado!", "Nível concluído!", "Level geschafft!",
+            "Уровень пройден!", "关卡|完成！"),
+        six("Points", "Puntos", "Pontos", "Punkte", "Очки", "得分"),
+        six("Sample", "Ejemplo", "Exemplo", "Beispiel", "Пример", "示例"),
+        six("Get the game", "Descargar", "Baixar", "Herunterladen", "Скачать", "下载"),
+    };
+    return t;
+}
+
+size_t lang_of(int idioma) {
+    return idioma >= 0 && idioma < 6 ? static_cast<size_t>(idioma) : 0;
+}
+
+}  // namespace
+
+const std::string& question_text(Question q, int idioma) {
+    return questions()[static_cast<size_t>(q)][lang_of(idioma)];
+}
+
+const std::string& text(Text t, int idioma) {
+    return texts()[static_cast<size_t>(t)][lang_of(idioma)];
+}
+
+std::string level_label(int n, int idioma) {
+    return text(Text::LevelLabel, idioma) + " " + std::to_string(n);
+}
+
+std::string shown(std::string_view s) {
+    std::string out;
+    for (size_t at = 0; at < s.size();) {
+        const size_t hit = s.find(kZwsp, at);
+        out += s.substr(at, hit == std::string_view::npos ? std::string_view::npos : hit - at);
+        if (hit == std::string_view::npos) break;
+        at = hit + kZwsp.size();
+    }
+    return out;
+}
+
+}  // namespace sl

@@ -1,0 +1,27 @@
+// What several screens share: the push button (buttons.hpp), the localized questions
+// (texts.hpp), the fades, the exit button and the language setup. The folder's registration
+// table is registration.cpp.
+#pragma once
+
+#include <string>
+
+#include "ui/buttons.hpp"
+#include "ui/texts.hpp"
+
+namespace sl {
+
+struct Registry;
+
+void add_ui_kinds(Registry& r);
+// The fade in `trans2`, the fade out `trans` and the view-following `background` (fades.cpp).
+void add_fades(Registry& r);
+// exit_button, the way back to the main menu (exit_button.cpp).
+void add_exit_button(Registry& r);
+// language_setup (language.cpp).
+void add_language(Registry& r);
+
+// The language index of a device language code: the whole code is compared, anything but the
+// five listed languages is English (0).
+int language_index(const std::string& code);
+
+}  // namespace sl

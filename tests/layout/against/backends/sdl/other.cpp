@@ -1,0 +1,2 @@
+// One backend includes another.
+#include "backends/headless/script.hpp"

@@ -1,0 +1,2 @@
+// Game code sees the platform only through src/platform.
+#include <SDL.h>

@@ -1,0 +1,2 @@
+// Runs beside: one screen includes another.
+#include "play/play.hpp"

@@ -1,0 +1,2 @@
+// A folder outside the layering.
+#include "tools/x.hpp"

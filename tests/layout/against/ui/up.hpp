@@ -1,0 +1,2 @@
+// Runs up: ui is below the screens.
+#include "play/play.hpp"

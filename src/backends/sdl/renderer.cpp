@@ -16,20 +16,6 @@ using draw::kPlaceholder;
 using draw::modulate;
 using draw::to_byte;
 
-int font_size(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int size;
-    };
-    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
-                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}};
-    for (const Entry& e : kSizes) {
-        if (e.name == name) return e.size;
-    }
-    return 22;
-}
-
 Renderer::Renderer(SDL_Renderer* r, std::filesystem::path assets) : r_(r), assets_(std::move(assets)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
@@ -133,7 +119,6 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
     if (x0 >= x1 || y0 >= y1) return;
     const Image* img = image(g, c.sprite);
-    if (!img && images_[c.sprite].loading) return;
     if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
         set_colour(p, to_byte(c.alpha));

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
 #include "engine/draw.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -60,7 +60,6 @@ private:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: copied without blending when it can be
         bool failed = false;
-        bool loading = false;  // the page is still fetching its file: nothing is drawn meanwhile
         std::uint64_t used = 0;
     };
     struct Text {
@@ -103,8 +102,5 @@ private:
     bool font_failed_ = false;
     std::unordered_map<std::string, Text> texts_;
 };
-
-// Font sizes by the names game code uses; unknown names take fnt_hud's.
-int font_size(std::string_view name);
 
 }  // namespace sl

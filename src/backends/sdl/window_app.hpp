@@ -10,10 +10,10 @@
 
 #include "backends/sdl/audio.hpp"
 #include "backends/sdl/device.hpp"
-#include "backends/sdl/frame_clock.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/window.hpp"
 #include "defs/defs.hpp"
+#include "engine/frame_clock.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"

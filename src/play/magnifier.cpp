@@ -4,7 +4,7 @@
 // in the photo's own 480 x 236 frame; the pointer is mapped through the view under it, so taps
 // act on the photo point shown under the finger. The panner moves both regions together, so
 // that the photo point under the finger stays there, and marks a press held 0.2 seconds as a
-// drag (click 2) so its release is neither find nor miss.
+// drag (Tap::NotATap) so its release is neither find nor miss.
 #include <algorithm>
 
 #include "game/game.hpp"
@@ -17,11 +17,11 @@ namespace {
 
 constexpr double kBox = 31;  // half size of the button's hit box
 
-// Photo geometry: both photos 480 x 236, the upper at y 8, the lower 8 px below it.
-constexpr int kOffsetX = 0, kOffsetY = 8, kSepY = 8, kPhotoW = 480, kPhotoH = 236;
+// The photo geometry of rules.hpp, under the magnifier's own names (the dump shows them).
+constexpr int kOffsetX = kPhotoX, kOffsetY = kPhotoTop, kSepY = kPhotoGap;
 constexpr int kGrado = 2;  // magnification
 constexpr double kRegionW = kPhotoW / kGrado, kRegionH = kPhotoH / kGrado;
-constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kPhotoH + kSepY;
+constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kLowerPhoto;
 constexpr double kMaxX = kScreenW - kRegionW;
 constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it
 
@@ -136,10 +136,9 @@ void add_magnifier(Registry& r) {
 
     r.kind("barra", "spr_bar").layer = -5;
 
-    // Two interchangeable view controllers; the play screen needs one. The runtime has no
-    // double-tap detection to switch off: every tap reaches the game as a press and a release.
+    // The view controller. The runtime has no double-tap detection to switch off: every tap
+    // reaches the game as a press and a release.
     r.kind("ob_zoom").with(Event::Create, setup_views).with(Event::Step, show_views);
-    r.kind("zoom_overlay").with(Event::Create, setup_views).with(Event::Step, show_views);
 
     // The drag panner. Its reference point is in display pixels; it pans whether the magnifier
     // is on or off. Its timer marks a press held 0.2 s as no tap; a release always stops it.
@@ -151,19 +150,10 @@ void add_magnifier(Registry& r) {
               })
         .with(Event::PressAny, pan_press)
         .with(Event::Step, pan)
-        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = 2; })
+        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = Tap::NotATap; })
         .with(Event::ReleaseAny, [](Game& g, Entity& e) {
             e.timer[0] = -1;
-            g.s.click = 0;
-        });
-
-    // Each release over it shows 1 % more of the screen in the main view.
-    r.kind("zooms")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("factor") = 1; })
-        .with(Event::Release, [](Game& g, Entity& e) {
-            e.num("factor") += 0.01;
-            g.views.main().region.w = kScreenW * e.num("factor");
-            g.views.main().region.h = kScreenH * e.num("factor");
+            g.s.click = Tap::Idle;
         });
 }
 

@@ -43,8 +43,8 @@ void on_screen_start(Game& g, Entity&) {
     g.s.help = kHints - g.s.grid.get(row, Grid::kHints);
     for (int k = 1; k <= kDifferences; ++k) {
         if (g.s.grid.get(row, k - 1) != 1) continue;
-        for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
-        for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
     // A play that ended with the lives run out starts over with three.
     if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
@@ -119,7 +119,7 @@ void lose_panel(Game& g, Entity&) {
 }
 
 void draw_hud(Game& g, Entity& e) {
-    static const SpriteId life = g.sprite("spr_life");
+    const SpriteId life = play_ids(g).life_art;
     const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
     for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
     g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);

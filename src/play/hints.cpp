@@ -25,7 +25,7 @@ void give_hint(Game& g) {
 
     // The upper copies of the differences still unfound, in a random order: the first is hinted.
     s.l.clear();
-    for (const char* kind : kUpperSpots) {
+    for (const KindId kind : play_ids(g).upper) {
         for (const Entity* spot : g.all(kind)) s.l.push_back(spot->id);
     }
     g.random().shuffle(s.l);

@@ -60,7 +60,7 @@ void setup_views(Game& g, Entity&) {
 
 // Every frame: the magnified views are shown exactly while the button's view flag is set.
 void show_views(Game& g, Entity&) {
-    const Entity* button = g.first("botonLupa");
+    const Entity* button = g.first(play_ids(g).botonLupa);
     const bool on = button && button->num("zoom") == 1;
     g.views.enabled = on;
     g.views.v[1].visible = on;
@@ -91,7 +91,7 @@ void pan(Game& g, Entity& e) {
 }  // namespace
 
 void magnifier_hide_views(Game& g) {
-    for (Entity* e : g.all("botonLupa")) e->num("zoom") = 0;
+    for (Entity* e : g.all(play_ids(g).botonLupa)) e->num("zoom") = 0;
 }
 
 void add_magnifier(Registry& r) {

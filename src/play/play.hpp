@@ -51,13 +51,23 @@ inline const char* lower_spot(int k) {
     return kLowerSpots[static_cast<size_t>(k - 1)];
 }
 
+// The kinds and sprites that the play screen's code looks at in every frame, resolved once per
+// game (screen.cpp).
+struct PlayIds {
+    KindId found_mark = kNoKind;
+    std::array<KindId, kDifferences> upper{}, lower{};  // the spots of differences 1-5
+    KindId botonLupa = kNoKind;
+    SpriteId found_art = kNoSprite;
+    SpriteId life_art = kNoSprite;
+};
+const PlayIds& play_ids(const Game& g);
+
 // Turns a spot into a found marker in place (no handler runs) and shows the marker's art.
 void mark_found(Game& g, Entity& spot);
 
 // The number of found markers on the screen: two per found difference.
 inline int found_marks(Game& g) {
-    static const KindId k = g.kind("found_mark");
-    return g.count(k);
+    return g.count(play_ids(g).found_mark);
 }
 
 // True while the level is being played: fewer than ten found markers and lives left.

@@ -8,10 +8,9 @@
 namespace sl {
 
 void mark_found(Game& g, Entity& spot) {
-    static const KindId marker = g.kind("found_mark");
-    static const SpriteId art = g.sprite("spr_found");
-    g.change_kind(spot, marker);
-    spot.sprite = art;
+    const PlayIds& ids = play_ids(g);
+    g.change_kind(spot, ids.found_mark);
+    spot.sprite = ids.found_art;
     spot.visible = true;
 }
 
@@ -24,7 +23,8 @@ void find(Game& g, Entity& e) {
     // same release finds nothing more.
     g.s.click += 1;
     if (g.s.click != Tap::Found) return;
-    if (Entity* twin = g.first(Lower ? upper_spot(K) : lower_spot(K))) mark_found(g, *twin);
+    const PlayIds& ids = play_ids(g);
+    if (Entity* twin = g.first(Lower ? ids.upper[K - 1] : ids.lower[K - 1])) mark_found(g, *twin);
     mark_found(g, e);
     g.s.review += 1;
     g.s.inter += 1;

@@ -26,7 +26,7 @@ void on_create(Game& g, Entity& e) {
     ads_count_level_start(g);
     g.pf.power.keep_awake();
     ads_level_start(g);
-    e.num("showlevel") = 1;
+    e.num(field::showlevel) = 1;
     g.create("level_caption", 240, 248);
     e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
@@ -46,7 +46,9 @@ void on_screen_start(Game& g, Entity&) {
         for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
         for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
-    // A play that ended with the lives run out starts over with three.
+    // A play that ended with the lives run out starts over with three. Lives are 0 after a launch
+    // too, so a loss cut short by the game's end (three misses saved, no lose panel yet) starts
+    // over rather than being lost again.
     if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
     g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
 }
@@ -126,7 +128,7 @@ void draw_hud(Game& g, Entity& e) {
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num("showlevel") == 1) {
+    if (e.num(field::showlevel) == 1) {
         g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
                     Align::Center);
     }
@@ -161,7 +163,7 @@ void add_controller(Registry& r) {
                            })
                      .with(timer_event(InfoTimer::HideCaption),
                            [](Game& g, Entity& e) {
-                               e.num("showlevel") = 0;
+                               e.num(field::showlevel) = 0;
                                remove_all(g, "level_caption");
                            })
                      .with(Event::Draw, draw_hud);

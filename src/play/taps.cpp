@@ -79,9 +79,9 @@ void add_spot_pair(Registry& r) {
 template <Points P>
 void add_popup(Registry& r, const char* name) {
     auto& k = r.kind(name)
-                  .with(Event::Create, [](Game&, Entity& e) { e.num("steps") = P.amount / P.step; })
+                  .with(Event::Create, [](Game&, Entity& e) { e.num(field::steps) = P.amount / P.step; })
                   .with(Event::Step, [](Game& g, Entity& e) {
-                      double& left = e.num("steps");
+                      double& left = e.num(field::steps);
                       if (left > 0) {
                           g.score += P.step;
                           left -= 1;

@@ -22,14 +22,14 @@ void add_pub(Registry& r) {
     r.kind("pub" + std::to_string(N), "spr_pub" + std::to_string(N))
         .with(Event::Create,
               [](Game& g, Entity& e) {
-                  e.num("go") = 0;
+                  e.num(field::go) = 0;
                   const SpriteId icon = g.sprite(settings(g).games[N - 1].icon);
                   if (icon != kNoSprite) e.sprite = icon;
               })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 42, 42); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {
-            if (in_box(g, e, 42, 42) && e.num("go") == 1) e.scale = 1;
+            if (in_box(g, e, 42, 42) && e.num(field::go) == 1) e.scale = 1;
             open(g, settings(g).game_url(N));
         });
 }
@@ -51,7 +51,7 @@ void add_links(Registry& r) {
 
     // A push button with a 36 x 36 box that acts at once.
     r.kind("more", "spr_more_small")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 18, 18); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {

@@ -89,7 +89,8 @@ void window_size(int scale, int& w, int& h) {
 }  // namespace
 
 std::filesystem::path default_save_dir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    // A relative XDG_DATA_HOME is not a place: the XDG rules say to ignore it.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
         return std::filesystem::path(x) / "second-look";
     if (const char* h = std::getenv("HOME"); h && *h) {
         return std::filesystem::path(h) / ".local" / "share" / "second-look";

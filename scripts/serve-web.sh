@@ -30,7 +30,6 @@ PY
 }
 
 if ((BUILD)); then
-    "$ROOT/scripts/web-deps.sh" >/dev/null
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     if has_web_preset; then
         (cd "$ROOT" && emcmake cmake --preset web >/dev/null && cmake --build --preset web)

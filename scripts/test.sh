@@ -13,7 +13,6 @@ ctest --preset ci
 echo "== fuzzing (short; scripts/fuzz.sh 600 for the long run)"
 SL_FUZZ_SEED=${SL_FUZZ_SEED:-1} scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}"
 echo "== web build and browser tests (phone-sized headless Chromium)"
-scripts/web-deps.sh
 cmake --preset web >/dev/null
 cmake --build --preset web
 (cd tests/web && npm ci --no-audit --no-fund && npm test)

@@ -58,8 +58,13 @@ foreach(_f IN LISTS _old)
   endif()
 endforeach()
 
-# What the service worker fetches at install: the page and everything it needs to start.
+# What the service worker fetches at install: the page and everything it needs to start,
+# the splash it shows at once included.
 set(_core ./ index.html shell.js style.css manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
+if("assets/ui/spr_splash.png" IN_LIST _lazy)
+  list(APPEND _core "assets/ui/spr_splash.png")
+  list(REMOVE_ITEM _lazy "assets/ui/spr_splash.png")
+endif()
 if(EXISTS "${SITE_DIR}/${GAME}.data")
   list(APPEND _core "${GAME}.data")
 endif()

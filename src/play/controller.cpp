@@ -28,45 +28,45 @@ void on_create(Game& g, Entity& e) {
     ads_level_start(g);
     e.num("showlevel") = 1;
     g.create("level_caption", 240, 248);
-    e.timer[7] = seconds(2);
+    e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
     const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
     g.create(button, 39, 526);
     for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
     g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
-    e.timer[2] = 1;
+    e.timer[InfoTimer::Music] = 1;
 }
 
 void on_screen_start(Game& g, Entity&) {
     const int row = g.s.row();
-    g.s.click = 0;
-    g.s.help = 3 - g.s.grid.get(row, Grid::kHints);
-    for (int k = 1; k <= 5; ++k) {
+    g.s.click = Tap::Idle;
+    g.s.help = kHints - g.s.grid.get(row, Grid::kHints);
+    for (int k = 1; k <= kDifferences; ++k) {
         if (g.s.grid.get(row, k - 1) != 1) continue;
         for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
         for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
     }
     // A play that ended with the lives run out starts over with three.
     if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
-    g.lives = 3 - g.s.grid.get(row, Grid::kMisses);
+    g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
 }
 
 void on_step(Game& g, Entity& e) {
-    if (found_marks(g) != 10 || g.s.click != 5) return;
-    if (e.timer[0] < 0) {
+    if (found_marks(g) != 2 * kDifferences || g.s.click != Tap::WinPending) return;
+    if (e.timer[InfoTimer::WinPanel] < 0) {
         remove_all(g, "false1");
         remove_all(g, "false2");
         g.create("win_first", 240, 248);
         if (ads_interstitial_ready(g)) {
-            e.timer[3] = seconds(1.4);
+            e.timer[InfoTimer::WinInterstitial] = seconds(1.4);
         } else {
-            e.timer[0] = seconds(1.6);
+            e.timer[InfoTimer::WinPanel] = seconds(1.6);
         }
     }
     if (g.s.sonido == 1) g.pf.audio.play("sound_victory2", false);
     magnifier_hide_views(g);
     g.pf.audio.stop("sound_background");
-    g.s.click = 0;
+    g.s.click = Tap::Idle;
     if (not_completed(g)) {
         g.s.up += 1;
         g.create("score4", 0, 0);
@@ -85,8 +85,8 @@ void win_panel(Game& g, Entity& e) {
     g.create("next", 240, 263);
     g.create("level_button2", 240, 343);
     g.create("menu", 240, 423);
-    e.timer[4] = 1;
-    review_count_win(g, e);
+    e.timer[InfoTimer::SaveWin] = 1;
+    if (review_count_win(g)) e.timer[InfoTimer::ReviewPrompt] = 2;
 }
 
 void lives_out(Game& g, Entity& e) {
@@ -103,9 +103,9 @@ void lives_out(Game& g, Entity& e) {
         g.create("score5", 0, 0);
     }
     if (ads_interstitial_ready(g)) {
-        e.timer[6] = seconds(1);
+        e.timer[InfoTimer::LoseInterstitial] = seconds(1);
     } else {
-        e.timer[1] = seconds(1.2);
+        e.timer[InfoTimer::LosePanel] = seconds(1.2);
     }
 }
 
@@ -140,18 +140,26 @@ void add_controller(Registry& r) {
                      .with(Event::ScreenStart, on_screen_start)
                      .with(Event::Step, on_step)
                      .with(Event::LivesOut, lives_out)
-                     .with(Event::Timer0, win_panel)
-                     .with(Event::Timer1, lose_panel)
-                     .with(Event::Timer2,
+                     .with(timer_event(InfoTimer::WinPanel), win_panel)
+                     .with(timer_event(InfoTimer::LosePanel), lose_panel)
+                     .with(timer_event(InfoTimer::Music),
                            [](Game& g, Entity&) {
                                g.pf.audio.stop("sound_background");
                                g.pf.audio.play("sound_background", true);
                            })
-                     .with(Event::Timer3, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 0); })
-                     .with(Event::Timer4, [](Game& g, Entity&) { save_after_win(g); })
-                     .with(Event::Timer5, [](Game& g, Entity&) { review_prompt(g); })
-                     .with(Event::Timer6, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 1); })
-                     .with(Event::Timer7,
+                     .with(timer_event(InfoTimer::WinInterstitial),
+                           [](Game& g, Entity& e) {
+                               ads_show_interstitial(g);
+                               e.timer[InfoTimer::WinPanel] = seconds(0.3);
+                           })
+                     .with(timer_event(InfoTimer::SaveWin), [](Game& g, Entity&) { save_after_win(g); })
+                     .with(timer_event(InfoTimer::ReviewPrompt), [](Game& g, Entity&) { review_prompt(g); })
+                     .with(timer_event(InfoTimer::LoseInterstitial),
+                           [](Game& g, Entity& e) {
+                               ads_show_interstitial(g);
+                               e.timer[InfoTimer::LosePanel] = seconds(0.3);
+                           })
+                     .with(timer_event(InfoTimer::HideCaption),
                            [](Game& g, Entity& e) {
                                e.num("showlevel") = 0;
                                remove_all(g, "level_caption");

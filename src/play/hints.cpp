@@ -13,7 +13,6 @@ namespace sl {
 namespace {
 
 constexpr double kBox = 31;  // half size of the button's hit box
-constexpr std::array<const char*, 5> kUpperSpots = {"true1", "true2", "true3", "true4", "true5"};
 
 void give_hint(Game& g) {
     GameState& s = g.s;

@@ -3,7 +3,7 @@
 // While the magnifier is on, views 1 and 2 show a 240 x 118 region of each photo at double size
 // in the photo's own 480 x 236 frame; the pointer is mapped through the view under it, so taps
 // act on the photo point shown under the finger. The panner moves both regions together, and
-// marks a press held 0.2 seconds as a drag (click 2) so its release is neither find nor miss.
+// marks a press held 0.2 seconds as a drag (Tap::NotATap) so its release is neither find nor miss.
 #include <algorithm>
 
 #include "game/game.hpp"
@@ -16,11 +16,11 @@ namespace {
 
 constexpr double kBox = 31;  // half size of the button's hit box
 
-// Photo geometry: both photos 480 x 236, the upper at y 8, the lower 8 px below it.
-constexpr int kOffsetX = 0, kOffsetY = 8, kSepY = 8, kPhotoW = 480, kPhotoH = 236;
+// The photo geometry of rules.hpp, under the magnifier's own names (the dump shows them).
+constexpr int kOffsetX = kPhotoX, kOffsetY = kPhotoTop, kSepY = kPhotoGap;
 constexpr int kGrado = 2;  // magnification
 constexpr double kRegionW = kPhotoW / kGrado, kRegionH = kPhotoH / kGrado;
-constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kPhotoH + kSepY;
+constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kLowerPhoto;
 constexpr double kMaxX = kScreenW - kRegionW;
 constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it
 
@@ -130,10 +130,9 @@ void add_magnifier(Registry& r) {
 
     r.kind("barra", "spr_bar").layer = -5;
 
-    // Two interchangeable view controllers; the play screen needs one. The runtime has no
-    // double-tap detection to switch off: every tap reaches the game as a press and a release.
+    // The view controller. The runtime has no double-tap detection to switch off: every tap
+    // reaches the game as a press and a release.
     r.kind("ob_zoom").with(Event::Create, setup_views).with(Event::Step, show_views);
-    r.kind("zoom_overlay").with(Event::Create, setup_views).with(Event::Step, show_views);
 
     // The drag panner. Its reference point is in device pixels; one device pixel of drag moves
     // the regions by one unit, whether the magnifier is on or off.
@@ -144,19 +143,10 @@ void add_magnifier(Registry& r) {
                   e.num("drag_y") = g.pointer().raw_y;
               })
         .with(Event::Step, pan)
-        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = 2; })
+        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = Tap::NotATap; })
         .with(Event::ReleaseAny, [](Game& g, Entity& e) {
             e.timer[0] = -1;
-            g.s.click = 0;
-        });
-
-    // Each release over it shows 1 % more of the screen in the main view.
-    r.kind("zooms")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("factor") = 1; })
-        .with(Event::Release, [](Game& g, Entity& e) {
-            e.num("factor") += 0.01;
-            g.views.main().region.w = kScreenW * e.num("factor");
-            g.views.main().region.h = kScreenH * e.num("factor");
+            g.s.click = Tap::Idle;
         });
 }
 

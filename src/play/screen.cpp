@@ -9,9 +9,18 @@ void add_play_screen(Registry& r) {
     s.background = "spr_play_bg";
     // The photo holder before the level setup, which gives it its image; the miss zones cover
     // exactly the two photographs.
-    s.layout = {{"language_setup", 0, 0}, {"levelbase", 0, 8},     {"levels", 0, 0}, {"false1", 0, 8},
-                {"false2", 0, 252},       {"winglobal", 0, 0},     {"info", 0, 0},   {"backmenu", 0, 0},
-                {"help1", 120, 580},      {"botonLupa", 360, 580}, {"inf", 448, 0},  {"ob_zoom", 0, 0},
+    s.layout = {{"language_setup", 0, 0},
+                {"levelbase", kPhotoX, kPhotoTop},
+                {"levels", 0, 0},
+                {"false1", kPhotoX, kPhotoTop},
+                {"false2", kPhotoX, kPhotoTop + kLowerPhoto},
+                {"winglobal", 0, 0},
+                {"info", 0, 0},
+                {"backmenu", 0, 0},
+                {"help1", 120, 580},
+                {"botonLupa", 360, 580},
+                {"inf", 448, 0},
+                {"ob_zoom", 0, 0},
                 {"view2", 0, 0}};
     r.screens.add(std::move(s));
 }

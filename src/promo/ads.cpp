@@ -63,7 +63,7 @@ bool ads_interstitial_ready(Game& g) {
     return g.s.inter5 >= 20 && g.pf.ads.status() == "Ready";
 }
 
-void ads_show_interstitial(Game& g, Entity& info, int then_timer) {
+void ads_show_interstitial(Game& g) {
     for (const char* s : kEndSounds) {
         if (g.pf.audio.playing(s)) g.pf.audio.stop(s);
     }
@@ -71,7 +71,6 @@ void ads_show_interstitial(Game& g, Entity& info, int then_timer) {
     g.s.addload = 0;
     g.s.addload2 = 0;
     g.s.inter5 = 0;
-    info.timer[static_cast<size_t>(then_timer)] = seconds(0.3);
 }
 
 void ads_remove_banner(Game& g) {

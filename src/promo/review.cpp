@@ -1,4 +1,5 @@
-// The rating prompt: counted at each win panel, asked two frames later while the count lies
+// The rating prompt. Its counter `review` grows by one at every find (taps.cpp) and at every win
+// panel while below 90; at a win panel the prompt is asked two frames later while the count lies
 // between 40 and 97. The answer decides whether it ever comes again: 99 ends the asking, 0 starts
 // the counting over.
 #include "game/game.hpp"
@@ -8,9 +9,9 @@
 
 namespace sl {
 
-void review_count_win(Game& g, Entity& info) {
+bool review_count_win(Game& g) {
     if (g.s.review < 90) g.s.review += 1;
-    if (g.s.review >= 40 && g.s.review < 98) info.timer[5] = 2;
+    return g.s.review >= 40 && g.s.review < 98;
 }
 
 void review_prompt(Game& g) {

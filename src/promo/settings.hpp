@@ -16,6 +16,7 @@ struct OtherGame {
     std::string id;     // store identifier
     std::string title;  // drawn under its icon
     std::string icon;   // sprite name
+    std::string pitch;  // one line for the house card; may be empty
 };
 
 struct PromoSettings {
@@ -28,6 +29,7 @@ struct PromoSettings {
     std::array<OtherGame, 6> games;
     std::string social_page;
     std::string share_page;  // ends with "text=": the message completes it
+    bool sample = false;     // the shipped example entries: shown marked as examples
 
     std::string store_url(std::string_view id) const { return store_page + std::string(id); }
     std::string own_store_url() const { return store_url(store_id); }

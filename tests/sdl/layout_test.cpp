@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "backends/sdl/device.hpp"
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
-#include "backends/sdl/frame_clock.hpp"
+#include "engine/frame_clock.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 using namespace sl;
 

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/sdl/dialog_layout.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "harness.hpp"
 #include "platform/house_ads.hpp"
+#include "ui/text_layout.hpp"
 #include "ui/texts.hpp"
 
 using namespace sl;

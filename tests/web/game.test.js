@@ -75,10 +75,7 @@ test('web build', { skip: missing || false }, async (t) => {
 
         await h.tapPlay(page);
         // The browser holds audio back until a gesture; the tap must have let it start.
-        const audio = await page.evaluate(() => {
-          const c = Module.SDL2 && Module.SDL2.audioContext;
-          return c ? c.state : 'no audio context';
-        });
+        const audio = await page.evaluate(() => (Module.slAudioState ? Module.slAudioState() : 'no audio'));
         assert.equal(audio, 'running');
         assert.deepEqual(errors, [], 'no console errors');
       }));

@@ -16,20 +16,6 @@ using draw::kPlaceholder;
 using draw::modulate;
 using draw::to_byte;
 
-int font_size(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int size;
-    };
-    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
-                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}};
-    for (const Entry& e : kSizes) {
-        if (e.name == name) return e.size;
-    }
-    return 22;
-}
-
 Renderer::Renderer(SDL_Renderer* r, std::filesystem::path assets) : r_(r), assets_(std::move(assets)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
@@ -105,6 +91,32 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     evict();
 }
 
+void Renderer::extend_edges(Game& g, SpriteId id, const Fit& fit) {
+    const Image* img = image(g, id);
+    if (!img || img->w <= 0 || img->h <= 0) return;
+    const double x0 = fit.ox, y0 = fit.oy, x1 = fit.ox + kScreenW * fit.scale,
+                 y1 = fit.oy + kScreenH * fit.scale;
+    const int w = img->w, h = img->h;
+    SDL_SetTextureColorMod(img->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img->tex, 255);
+    SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_NONE);
+    const auto copy = [&](SDL_Rect src, double ax, double ay, double bx, double by) {
+        if (bx - ax < 0.5 || by - ay < 0.5) return;
+        const SDL_FRect dst{static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx - ax),
+                            static_cast<float>(by - ay)};
+        SDL_RenderCopyF(r_, img->tex, &src, &dst);
+    };
+    const double ow = fit.out_w, oh = fit.out_h;
+    copy({0, 0, w, 1}, x0, 0, x1, y0);       // above
+    copy({0, h - 1, w, 1}, x0, y1, x1, oh);  // below
+    copy({0, 0, 1, h}, 0, y0, x0, y1);       // left
+    copy({w - 1, 0, 1, h}, x1, y0, ow, y1);  // right
+    copy({0, 0, 1, 1}, 0, 0, x0, y0);        // the corners
+    copy({w - 1, 0, 1, 1}, x1, 0, ow, y0);
+    copy({0, h - 1, 1, 1}, 0, y1, x0, oh);
+    copy({w - 1, h - 1, 1, 1}, x1, y1, ow, oh);
+}
+
 void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {
     for (const DrawCmd& c : cmds) {
         switch (c.type) {
@@ -133,7 +145,6 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
     if (x0 >= x1 || y0 >= y1) return;
     const Image* img = image(g, c.sprite);
-    if (!img && images_[c.sprite].loading) return;
     if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
         set_colour(p, to_byte(c.alpha));

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
 #include "engine/draw.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +29,9 @@ struct AdOverlay {
     bool banner = false;
     double bx = 0, by = 0, bw = 0, bh = 0;
     bool card = false;
-    int card_game = 0;  // 1.. : the other game the card promotes
+    int card_game = 0;               // 1.. : the other game the card promotes
+    std::string title, pitch, icon;  // of that game
+    bool sample = false;             // the promoted games are the shipped examples
 };
 
 // The house ads behind the game's advertising service (through its recording), or nullptr.
@@ -60,7 +62,6 @@ private:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: copied without blending when it can be
         bool failed = false;
-        bool loading = false;  // the page is still fetching its file: nothing is drawn meanwhile
         std::uint64_t used = 0;
     };
     struct Text {
@@ -81,6 +82,9 @@ private:
     void draw_text(const DrawCmd& c, const Xform& t);
     void draw_dialog(Game& g, const Fit& fit);
     void draw_ads(Game& g, const Fit& fit, const AdOverlay& ads);
+    // Fills the output around the fitted screen with a full-screen image's edge rows and columns
+    // stretched outward, so that the image seems to go on to the display's edges.
+    void extend_edges(Game& g, SpriteId id, const Fit& fit);
     void fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha);
     void clip(double x, double y, double w, double h);
     void set_colour(Colour c, std::uint8_t alpha);
@@ -103,8 +107,5 @@ private:
     bool font_failed_ = false;
     std::unordered_map<std::string, Text> texts_;
 };
-
-// Font sizes by the names game code uses; unknown names take fnt_hud's.
-int font_size(std::string_view name);
 
 }  // namespace sl

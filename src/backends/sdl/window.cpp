@@ -1,4 +1,4 @@
-// The game in an SDL2 window (desktop and web). The 480 x 640 screen is drawn scaled into the
+// The game in an SDL2 window on the desktop. The 480 x 640 screen is drawn scaled into the
 // window with bars on the spare sides; a capped accumulator runs the fixed 60 frames a second
 // whatever the display's rate; mouse, touch and the back key go to the game, or to the dialog
 // while one is open.
@@ -16,11 +16,6 @@
 #include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
 #include "game/dump.hpp"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <sl_web.h>
-#endif
 
 namespace sl {
 namespace {
@@ -51,21 +46,16 @@ bool WindowApp::tick() {
     if (game->dialog()) dialog = draw->dialog_layout(*game);
     draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
     SDL_RenderPresent(renderer);
-#ifdef __EMSCRIPTEN__
-    if (frames == 0) sl_web_first_frame();
-#endif
     if (frames == 0 && opts.on_first_frame) opts.on_first_frame();
     if (log.peek().size() > kLogKeep) log.take();
 
     ++frames;
     if (opts.quit_after_frames && frames >= opts.quit_after_frames) return false;
-#ifndef __EMSCRIPTEN__
     // Without a vertical sync that waits (the software renderer, or a display faster than 60 Hz)
     // the rest of the frame is slept away, so the loop does not spin.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < FrameClock::kStep - 0.001) SDL_Delay(static_cast<Uint32>((FrameClock::kStep - spent) * 1000));
-#endif
     return true;
 }
 
@@ -96,19 +86,6 @@ void window_size(int scale, int& w, int& h) {
     h = static_cast<int>(kScreenH * k);
 }
 
-#ifdef __EMSCRIPTEN__
-WindowApp* web_app = nullptr;  // for the functions the page calls
-
-void web_tick(void* arg) {
-    auto* app = static_cast<WindowApp*>(arg);
-    if (!app->tick()) {
-        app->write_dump();
-        emscripten_cancel_main_loop();
-        if (app->game->ended()) sl_web_quit();
-    }
-}
-#endif
-
 }  // namespace
 
 std::filesystem::path default_save_dir() {
@@ -132,14 +109,12 @@ int run_window(const WindowOptions& opts) {
                   << "\n";
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-#ifndef __EMSCRIPTEN__
     // On the desktop the software renderer draws this game's few images well inside the frame
     // budget, opens in a few milliseconds and loads no GL driver (which would take a hundred
     // milliseconds and tens of megabytes). The environment can still choose another
     // (SDL_RENDER_DRIVER=opengl).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "second-look: cannot open a window: " << SDL_GetError()
                   << "\n(without a display, run it with --headless --script FILE)\n";
@@ -183,22 +158,13 @@ int run_window(const WindowOptions& opts) {
             opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
         app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
         app.log.frame = [&app] { return app.game ? app.game->frame() : 0; };
-#ifdef __EMSCRIPTEN__
-        // Every change of the save directory is copied to the browser's lasting storage.
-        app.store.on_disk_change = [] { sl_web_sync_save(); };
-#endif
         const Fit f = app.fit();
         app.device.set_output(f.out_w, f.out_h);
         app.game->launch();
         app.last = SDL_GetPerformanceCounter();
-#ifdef __EMSCRIPTEN__
-        web_app = owned.get();
-        emscripten_set_main_loop_arg(web_tick, owned.release(), 0, 1);
-#else
         while (app.tick()) {
         }
         app.write_dump();
-#endif
         app.draw.reset();
         owned.reset();
     }
@@ -211,23 +177,3 @@ int run_window(const WindowOptions& opts) {
 }
 
 }  // namespace sl
-
-#ifdef __EMSCRIPTEN__
-// The browser's back button: the back key, served in the next frame like the key itself.
-extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_back(void) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    SDL_PushEvent(&e);
-}
-
-// The headless runner's dump, for browser tests and bug reports; valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_dump(void) {
-    static std::string out;
-    if (!sl::web_app || !sl::web_app->game) return nullptr;
-    out = sl::dump(*sl::web_app->game, sl::web_app->log).dump();
-    return out.c_str();
-}
-#endif

@@ -10,10 +10,10 @@
 
 #include "backends/sdl/audio.hpp"
 #include "backends/sdl/device.hpp"
-#include "backends/sdl/frame_clock.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/window.hpp"
 #include "defs/defs.hpp"
+#include "engine/frame_clock.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
@@ -76,6 +76,7 @@ struct WindowApp {
     bool mouse_down = false;
     bool game_down = false;
     int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
+    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
     DialogLayout dialog;
 
     // The screen fitted into the whole output.

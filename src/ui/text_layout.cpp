@@ -1,4 +1,4 @@
-#include "backends/sdl/dialog_layout.hpp"
+#include "ui/text_layout.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -110,6 +110,20 @@ std::vector<std::string> cut_word(const std::string& w, double max_w, const Meas
 }
 
 }  // namespace
+
+int font_size(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        int size;
+    };
+    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
+                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
+                                       {"fnt_small", 14}};
+    for (const Entry& e : kSizes) {
+        if (e.name == name) return e.size;
+    }
+    return 22;
+}
 
 std::vector<std::string> wrap_text(std::string_view text, double max_w, const MeasureText& width) {
     std::vector<std::string> lines;

@@ -128,20 +128,31 @@ Content Content::load(const std::filesystem::path& dir) {
     return c;
 }
 
-std::filesystem::path default_assets_dir(const char* argv0) {
-    if (const char* env = std::getenv("SECOND_LOOK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    if (argv0) {
-        auto exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
-        for (auto p : {exe / "assets", exe / ".." / "share" / "second-look" / "assets"}) {
-            if (std::filesystem::exists(p / "sprites.tsv", ec)) return p;
-        }
+std::vector<std::filesystem::path> assets_dir_candidates(const std::filesystem::path& exe, const char* env) {
+    std::vector<std::filesystem::path> out;
+    if (!exe.empty()) {
+        const auto dir = exe.parent_path();
+        out.push_back(dir.parent_path() / "share" / "second-look");
+        out.push_back(dir / "assets");
     }
-#ifdef SL_SOURCE_ASSETS
-    return SL_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
+    if (env && *env) out.emplace_back(env);
+    return out;
+}
+
+std::filesystem::path find_assets_dir(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& dir : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / "sprites.tsv", ec)) return dir;
+    }
+    return {};
+}
+
+std::filesystem::path default_assets_dir() {
+    std::error_code ec;
+    // The real file of the running program, whatever name or link started it.
+    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    return find_assets_dir(
+        assets_dir_candidates(ec ? std::filesystem::path() : exe, std::getenv("SECOND_LOOK_ASSETS")));
 }
 
 }  // namespace sl

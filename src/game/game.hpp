@@ -55,6 +55,12 @@ std::unique_ptr<GameDefs> make_defs(const Registry& reg, const Content& content)
 // The one declared serving order of all kinds (see order.cpp).
 const std::vector<std::string>& serving_order();
 
+// What the save loader found that the player must be told (shown once, by the main menu).
+struct SaveNotice {
+    enum class Kind { None, Damaged, DamagedNoCopy, Unreadable, Locked, NoFolder } kind = Kind::None;
+    std::string backup;  // Damaged: the name of the copy kept
+};
+
 class Game : public Runtime {
 public:
     Game(const GameDefs& defs, const Content& content, Services& services, std::uint64_t seed = 1);
@@ -62,6 +68,7 @@ public:
     GameState s;
     Services& pf;
     const Content& content;
+    SaveNotice save_notice;
 
     // What is worked out once per game from its tables and content, in place of looking it up by
     // name again and again: a folder's table of kind and sprite ids, the parsed settings.

@@ -7,8 +7,9 @@ mergeInto(LibraryManager.library, {
   $SLW: {
     ctx: null,
     dirty: 1,
+    drawn: 0,
     images: [],
-    fontState: 0, // 0 not asked for, 1 loading, 2 in
+    fontState: 0, // 1 once the font's faces are known to the page
     ascent: 1.16, // the game font's ascent and line height, in ems
     line: 1.448,
     context: function () {
@@ -25,21 +26,41 @@ mergeInto(LibraryManager.library, {
     url: function (file) {
       return Module.slAssetUrl ? Module.slAssetUrl(file) : 'assets/' + file;
     },
+    // The game font as FontFaces: its WOFF2 parts by script when the site has them (each is
+    // fetched only when a text needs it), else the whole font.
     font: function () {
       if (SLW.fontState || typeof FontFace === 'undefined') return;
       SLW.fontState = 1;
-      const file = 'fonts/game.otf';
-      SLW.track(file, 1);
-      const face = new FontFace('slgame', 'url(' + SLW.url(file) + ')');
-      face.load().then(function () {
+      const parts = Module.slFontParts && Module.slFontParts.length ? Module.slFontParts
+        : [{ file: 'fonts/game.otf', range: null }];
+      for (const p of parts) {
+        const face = new FontFace('slgame', 'url(' + SLW.url(p.file) + ')',
+          p.range ? { unicodeRange: p.range } : {});
         document.fonts.add(face);
-        SLW.fontState = 2;
-        SLW.track(file, 2);
-        SLW.dirty = 1;
-      }, function () {
-        SLW.track(file, 3);
+        face.loaded.then(function () { SLW.track(p.file, 2); }, function () { SLW.track(p.file, 3); });
+      }
+    },
+    // Whether text s can be drawn at font spec now: its font parts are in, or failed (then the
+    // browser's own font stands in). The first time, their loading starts and the frame is
+    // drawn again when they are in.
+    texts: null, // spec + text -> 1 its font parts are loading, 2 drawable
+    textReady: function (spec, s) {
+      SLW.font();
+      if (!SLW.texts) SLW.texts = new Map();
+      const key = spec + '\x1f' + s;
+      const state = SLW.texts.get(key);
+      if (state === 2) return true;
+      if (state === 1) return false;
+      if (document.fonts.check(spec, s)) {
+        SLW.texts.set(key, 2);
+        return true;
+      }
+      SLW.texts.set(key, 1);
+      document.fonts.load(spec, s).catch(function () {}).then(function () {
+        SLW.texts.set(key, 2);
         SLW.dirty = 1;
       });
+      return false;
     },
     // An image tinted by rgb (multiplied), made once per image and colour.
     tinted: function (img, rgb) {
@@ -70,8 +91,23 @@ mergeInto(LibraryManager.library, {
       if (!s) s = SLW.sounds[name] = { buffer: null, state: 0, value: 100, node: null, source: null, want: false };
       return s;
     },
-    loadSound: function (name, s) {
+    // Long sounds (the loops) wait until what the screen shows is in: fetched once no image has
+    // been on its way for QUIET_MS. Short ones are small and come at once.
+    imagesLoading: 0,
+    QUIET_MS: 1000,
+    pumpSounds: function () {
+      if (SLW.imagesLoading || !SLW.audio) return;
+      for (const name in SLW.sounds) {
+        const s = SLW.sounds[name];
+        if (s.want && s.loop && !s.state) SLW.loadSound(name, s, true);
+      }
+    },
+    loadSound: function (name, s, now) {
       if (s.state || !SLW.audio) return;
+      if (s.loop && !now) {
+        if (!SLW.imagesLoading) setTimeout(SLW.pumpSounds, SLW.QUIET_MS);
+        return;
+      }
       s.state = 1;
       const file = 'sounds/' + name + '.ogg';
       SLW.track(file, 1);
@@ -140,8 +176,10 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
 
+  // Levels ahead are fetched a few seconds later, behind what the level itself needs.
   sl_web_keep: function (file) {
-    if (Module.slKeep) Module.slKeep(['assets/' + UTF8ToString(file)]);
+    const path = 'assets/' + UTF8ToString(file);
+    setTimeout(function () { if (Module.slKeep) Module.slKeep([path]); }, 3000);
   },
 
   sl_web_language: function (buf, size) {
@@ -175,6 +213,7 @@ mergeInto(LibraryManager.library, {
     const name = UTF8ToString(file);
     img = SLW.images[id] = { state: 1, bmp: null };
     SLW.track(name, 1);
+    SLW.imagesLoading++;
     fetch(SLW.url(name)).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.blob();
@@ -191,6 +230,8 @@ mergeInto(LibraryManager.library, {
       SLW.track(name, 3);
       SLW.dirty = 1;
       console.warn('second-look: cannot load image ' + name + '; drawing a placeholder', e);
+    }).finally(function () {
+      if (--SLW.imagesLoading === 0) setTimeout(SLW.pumpSounds, SLW.QUIET_MS);
     });
     return 1;
   },
@@ -212,7 +253,10 @@ mergeInto(LibraryManager.library, {
 
   // The layout of the commands is in src/backends/web/frame.hpp.
   sl_web_draw__deps: ['$SLW'],
+  // For tests: how many frames the page has drawn.
+  sl_web_draw__postset: 'Module.slFramesDrawn = function () { return SLW.drawn; };',
   sl_web_draw: function (cmds, n, texts) {
+    SLW.drawn++;
     const ctx = SLW.context();
     const c = HEAPF64.subarray(cmds >> 3, (cmds >> 3) + n);
     ctx.save();
@@ -243,10 +287,10 @@ mergeInto(LibraryManager.library, {
           break;
         }
         case 4: { // text
-          SLW.font();
           const s = UTF8ToString(HEAPU32[(texts >> 2) + c[i + 1]]);
           const px = c[i + 4];
           ctx.font = px + 'px slgame, sans-serif';
+          if (!SLW.textReady(ctx.font, s)) { i += 8; break; }
           ctx.globalAlpha = c[i + 6];
           ctx.fillStyle = SLW.colour(c[i + 5]);
           ctx.textAlign = 'left';
@@ -275,6 +319,21 @@ mergeInto(LibraryManager.library, {
           ctx.closePath();
           ctx.fill();
           i += 8;
+          break;
+        }
+        case 6: { // a part of an image, in fractions of its size
+          const img = SLW.images[c[i + 1]];
+          if (img && img.bmp) {
+            const w = img.bmp.width, h = img.bmp.height;
+            // Whole source pixels, at least one, inside the image.
+            const sw = Math.min(w, Math.max(1, Math.round((c[i + 4] - c[i + 2]) * w)));
+            const sh = Math.min(h, Math.max(1, Math.round((c[i + 5] - c[i + 3]) * h)));
+            const sx = Math.min(Math.floor(c[i + 2] * w), w - sw);
+            const sy = Math.min(Math.floor(c[i + 3] * h), h - sh);
+            ctx.globalAlpha = 1;
+            ctx.drawImage(img.bmp, sx, sy, sw, sh, c[i + 6], c[i + 7], c[i + 8], c[i + 9]);
+          }
+          i += 10;
           break;
         }
         default:

@@ -16,7 +16,15 @@
   const splash = document.getElementById('splash');
   const loading = document.getElementById('loading');
   const loadingText = document.getElementById('loading-text');
-  const gameScript = document.currentScript && document.currentScript.dataset.game;
+  const data = (document.currentScript && document.currentScript.dataset) || {};
+  const gameScript = data.game;
+  // Art with a smaller WebP twin on the site, and the font's parts with their unicode ranges
+  // (web/pack-site.py); without them the original files are fetched.
+  const webp = new Set((data.webp || '').split(' ').filter(Boolean));
+  const fontParts = (data.fonts || '').split(' ').filter(Boolean).map((p) => {
+    const [file, range] = p.split('|');
+    return { file, range };
+  });
 
   // --- Loading indicator and failures --------------------------------------------------------
 
@@ -121,6 +129,11 @@
 
   const assets = new Map(); // path -> state
 
+  // The site's URL of an asset file ('ui/x.png'), its WebP twin where the site has one.
+  function assetUrl(file) {
+    return 'assets/' + (webp.has(file) ? file.replace(/\.png$/, '.webp') : file);
+  }
+
   function assetPath(path) {
     return path.charAt(0) === '/' ? path : '/' + path;
   }
@@ -182,8 +195,12 @@
     fresh.forEach((p) => kept.add(p));
     sw.postMessage({ type: 'keep', paths: fresh });
   }
+  // The file the page fetched for an asset path ('/assets/ui/x.png' may have come as x.webp).
+  function fetchedAs(path) {
+    return path.startsWith('/assets/') ? assetUrl(path.slice('/assets/'.length)) : path;
+  }
   function keepUsed() {
-    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => p));
+    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => fetchedAs(p)));
   }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
@@ -350,9 +367,11 @@
     slAssetStates: () => Object.fromEntries(assets),
     slTrackAsset: (path, state) => {
       assets.set(path, state);
-      if (state === ASSET_STATE.ready) keep([path]);
+      if (state === ASSET_STATE.ready) keep([fetchedAs(path)]);
     },
     slKeep: keep,
+    slAssetUrl: assetUrl,
+    slFontParts: fontParts,
     slSinceFirstPaint: () => (splashShownAt === null ? 0 : performance.now() - splashShownAt),
     slQuit: quit,
     slVibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },

@@ -15,13 +15,16 @@ void scroller_create(Game& g, Entity& e) {
     e.num("py") = g.pointer().y;
 }
 
+// A press: the grabbed point and the drag timer, armed before the frame's releases so that a
+// release always stops it.
+void scroller_press(Game& g, Entity& e) {
+    e.num("px") = g.pointer().x;
+    e.num("py") = g.pointer().y;
+    e.timer[0] = seconds(0.2);
+}
+
 void scroller_step(Game& g, Entity& e) {
     const Pointer& p = g.pointer();
-    if (p.pressed) {
-        e.num("px") = p.x;
-        e.num("py") = p.y;
-        e.timer[0] = seconds(0.2);
-    }
     if (!p.held) return;
     Rect& view = g.views.main().region;
     const double max_x = std::max(0.0, g.screen().width - view.w);
@@ -83,6 +86,7 @@ void bar_timer(Game& g, Entity&) {
 void add_scroller(Registry& r) {
     KindSpec& view = r.kind("view")
                          .with(Event::Create, scroller_create)
+                         .with(Event::PressAny, scroller_press)
                          .with(Event::Step, scroller_step)
                          .with(Event::Timer0, [](Game& g, Entity&) { g.s.mouse = kMouseBlocked; })
                          .with(Event::ReleaseAny, scroller_release_any);

@@ -19,7 +19,8 @@ void thumbnail_create(Game& g, Entity& e) {
 }
 
 void thumbnail_release(Game& g, Entity& e) {
-    if (g.s.mouse != kMouseReady) return;
+    // A flick beyond the slop scrolls and chooses nothing, however quick.
+    if (g.s.mouse != kMouseReady || g.pointer().dragged) return;
     const int n = static_cast<int>(e.num("level"));
     // The first ten always sound; what is heard rests on the sound's gain and the volume.
     if (n <= 10) g.pf.audio.play("sound_button", false);

@@ -1,6 +1,7 @@
 // Tap resolution: a release over a difference spot finds it, a release over a photo elsewhere is
 // a miss. The spots are served before the miss zones beneath them, and the shared tap state
-// `click` (Tap in rules.hpp) tells the zones what the spots made of the release.
+// `click` (Tap in rules.hpp) tells the zones what the spots made of the release. A release after
+// a drag beyond the slop is no tap either; spots and zones leave it alone.
 #include "game/game.hpp"
 #include "game/save.hpp"
 #include "play/play.hpp"
@@ -17,9 +18,14 @@ void mark_found(Game& g, Entity& spot) {
 
 namespace {
 
+// A release that ends a drag (the pointer strayed beyond the slop) is neither find nor miss.
+bool no_tap(Game& g) {
+    return g.lives <= 0 || g.pointer().dragged;
+}
+
 template <int K, bool Lower>
 void find(Game& g, Entity& e) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     // One step on: Idle becomes Found, NotATap becomes SpotUnderNonTap; a second spot under the
     // same release finds nothing more.
     g.s.click += 1;
@@ -45,7 +51,7 @@ void find(Game& g, Entity& e) {
 
 template <bool Upper>
 void miss(Game& g, Entity&) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     const int c = g.s.click;
     if (c >= Tap::Found && c <= Tap::SpotUnderNonTap) {
         g.s.click = Tap::Idle;  // a find, or not a tap

@@ -4,6 +4,7 @@
 // -> puzzle, and the main thread's busy share while the puzzle stands still. Not a test: it
 // prints figures.
 //   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only]
+// SL_BENCH_FILES=1 lists each run's files on standard error.
 // Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone, the site served
 // on 127.0.0.1 with gzip for text, js, json and wasm (a file's .br/.gz twin when it has one).
 // "Throttled" is 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times. Medians of N runs
@@ -53,15 +54,18 @@ async function one(site, throttled) {
     const b = h.playButton(d);
     const tapAt = await page.evaluate(() => performance.now());
     await h.tapGame(page, b.x, b.y);
-    // Playable: the play screen is up and its photo is drawn.
+    // Playable: the play screen is up, its photo is in, and every image and font the page has
+    // asked for has arrived (or failed). Sounds may still be on their way.
     const puzzle = await page.waitForFunction(() => {
       const x = window.slDump && window.slDump();
       if (!x || x.room !== 'room_level') return false;
       const s = Module.slAssetStates ? Module.slAssetStates() : {};
-      const photos = Object.keys(s).filter((p) => /\/photos\//.test(p));
-      return photos.length > 0 && photos.every((p) => s[p] === 2) ? performance.now() : false;
+      const shown = Object.keys(s).filter((p) => !/\/sounds\//.test(p));
+      const photo = shown.some((p) => /\/photos\//.test(p) && s[p] === 2);
+      return photo && shown.every((p) => s[p] === 2 || s[p] === 3) ? performance.now() : false;
     }, null, { polling: 25, timeout: 60000 }).then((r) => r.jsonValue());
     const bytesPlayable = server.sent.reduce((a, f) => a + f.bytes, 0);
+    const playableFiles = server.sent.map((f) => `${f.path} ${f.bytes}`);
 
     // Idle: nothing asked of the server for IDLE_MS.
     const end = Date.now() + 60000;
@@ -82,6 +86,10 @@ async function one(site, throttled) {
     const m1 = await metric();
     const busy = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
     await ctx.close();
+    if (process.env.SL_BENCH_FILES) {
+      console.error(JSON.stringify({ until_playable: playableFiles,
+        after: server.sent.slice(playableFiles.length).map((f) => `${f.path} ${f.bytes}`) }, null, 1));
+    }
     return {
       bytes_playable: bytesPlayable,
       bytes_idle: bytesIdle,

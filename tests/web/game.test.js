@@ -115,6 +115,26 @@ test('web build', { skip: missing || false }, async (t) => {
       assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
     }));
 
+  await t.test('a still screen is not drawn again while the game runs on', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      await h.tapPlay(page);
+      await assetsSettled(page);
+      await page.waitForTimeout(1500); // the level's opening fade
+      const at = async () => ({
+        frame: (await h.dump(page)).frame,
+        drawn: await page.evaluate(() => Module.slFramesDrawn()),
+      });
+      const a = await at();
+      await page.waitForTimeout(1000);
+      const b = await at();
+      assert.ok(b.frame - a.frame >= 20, `the game's frames run on (${a.frame} -> ${b.frame})`);
+      assert.ok(b.drawn - a.drawn <= 1, `frames drawn while nothing moved: ${b.drawn - a.drawn}`);
+      // A tap that changes the picture is drawn.
+      await h.tapGame(page, 240, 120);
+      await h.waitInPage(page, (n) => Module.slFramesDrawn() > n, b.drawn, 'a frame drawn after the tap');
+    }));
+
   await t.test('plays offline after the first visit', opts, () =>
     h.session(browser, phone, site, async ({ page, server }) => {
       await h.openToMenu(page, server.url);

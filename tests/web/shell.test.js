@@ -139,7 +139,9 @@ test('page glue', { skip: missing || false }, async (t) => {
         assert.equal(f.touch, 'none');
         assert.equal(f.select, 'none');
         assert.equal(f.scrolled, 0);
-        assert.match(f.meta, /user-scalable=no/);
+        // Zoom is kept out by touch-action and the page's gesture handlers, not by the viewport
+        // tag, which must leave it to the reader.
+        assert.doesNotMatch(f.meta, /user-scalable=no|maximum-scale/);
       }));
   }
 });

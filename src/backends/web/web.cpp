@@ -74,6 +74,7 @@ struct WebApp {
     std::vector<Input> input;
     bool game_down = false;
     int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
+    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
     DialogLayout dialog;
     FrameList frame, drawn;
     bool drawn_any = false;
@@ -141,11 +142,19 @@ void WebApp::pointer(int what, double px, double py) {
     const Fit f = fit();
     const double x = f.logical_x(px), y = f.logical_y(py);
     if (house.screen().card) {
-        // The interstitial card covers the game: a tap dismisses it.
+        // The interstitial card covers the game. Only its buttons take a tap, a press and a
+        // release on the same one: the close button closes it, the other opens the game's page.
+        if (what == 0) card_press = HouseAds::card_tap(x, y);
         if (what == 2) {
-            house.close();
             if (game_down) game->input_up();
             game_down = false;
+            const HouseAds::Tap tap = HouseAds::card_tap(x, y);
+            if (tap == card_press && tap != HouseAds::Tap::Nothing) {
+                if (tap == HouseAds::Tap::Open && !house.card().url.empty())
+                    r_links.open_url(house.card().url);
+                house.close();
+            }
+            card_press = HouseAds::Tap::Nothing;
         }
         return;
     }
@@ -181,7 +190,7 @@ void WebApp::pointer(int what, double px, double py) {
 void WebApp::key(int k) {
     const bool back = k == 0, enter = k == 1;
     if (house.screen().card) {
-        house.close();
+        if (back) house.close();
         return;
     }
     if (const auto& d = game->dialog()) {

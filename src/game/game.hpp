@@ -52,6 +52,12 @@ std::unique_ptr<GameDefs> make_defs(const Registry& reg, const Content& content)
 // The one declared serving order of all kinds (see order.cpp).
 const std::vector<std::string>& serving_order();
 
+// What the save loader found that the player must be told (shown once, by the main menu).
+struct SaveNotice {
+    enum class Kind { None, Damaged, DamagedNoCopy, Unreadable, Locked, NoFolder } kind = Kind::None;
+    std::string backup;  // Damaged: the name of the copy kept
+};
+
 class Game : public Runtime {
 public:
     Game(const GameDefs& defs, const Content& content, Services& services, std::uint64_t seed = 1);
@@ -59,6 +65,7 @@ public:
     GameState s;
     Services& pf;
     const Content& content;
+    SaveNotice save_notice;
 
 protected:
     void on_restart_game() override { s = GameState{}; }

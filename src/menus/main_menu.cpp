@@ -1,6 +1,8 @@
 // The main menu, the hub of the other screens, with the play button's search for the next
 // unfinished level and the exit question on the back key.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "game/game.hpp"
 #include "menus/menus.hpp"
@@ -49,6 +51,35 @@ void exit_question(Game& g, Entity&) {
     });
 }
 
+// Once, on the main menu: what the save loader found that the player must know.
+void show_save_notice(Game& g, Entity&) {
+    using Kind = SaveNotice::Kind;
+    const SaveNotice notice = std::exchange(g.save_notice, SaveNotice{});
+    Text t = Text::SaveDamaged;
+    switch (notice.kind) {
+        case Kind::None:
+            return;
+        case Kind::Damaged:
+            t = Text::SaveDamaged;
+            break;
+        case Kind::DamagedNoCopy:
+            t = Text::SaveDamagedNoCopy;
+            break;
+        case Kind::Unreadable:
+            t = Text::SaveUnreadable;
+            break;
+        case Kind::Locked:
+            t = Text::SaveLocked;
+            break;
+        case Kind::NoFolder:
+            t = Text::SaveNoFolder;
+            break;
+    }
+    std::string message = text(t, g.s.idioma);
+    if (const size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, notice.backup);
+    g.message(message);
+}
+
 }  // namespace
 
 void add_main_menu(Registry& r) {
@@ -73,6 +104,7 @@ void add_main_menu(Registry& r) {
 
     r.kind("salir")
         .with(Event::Create, [](Game& g, Entity&) { ads_remove_banner(g); })
+        .with(Event::ScreenStart, show_save_notice)
         .with(Event::Back, exit_question);
 
     ScreenDef s;

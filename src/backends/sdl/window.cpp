@@ -93,13 +93,7 @@ void window_size(int scale, int& w, int& h) {
 }  // namespace
 
 std::filesystem::path default_save_dir() {
-    // A relative XDG_DATA_HOME is not a place: the XDG rules say to ignore it.
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
-        return std::filesystem::path(x) / "second-look";
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        return std::filesystem::path(h) / ".local" / "share" / "second-look";
-    }
-    return "second-look-save";
+    return xdg_save_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int run_window(const WindowOptions& opts) {
@@ -111,8 +105,9 @@ int run_window(const WindowOptions& opts) {
         return 2;
     }
     std::filesystem::path save = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
+    // With no usable folder the game plays from memory, and the save loader says so.
     std::error_code ec;
-    std::filesystem::create_directories(save, ec);
+    if (!save.empty()) std::filesystem::create_directories(save, ec);
     if (ec)
         std::cerr << "second-look: cannot make the save folder " << save.string() << ": " << ec.message()
                   << "\n";

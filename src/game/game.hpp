@@ -2,9 +2,12 @@
 // Every handler of every kind receives it.
 #pragma once
 
+#include <any>
 #include <array>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime.hpp"
@@ -67,8 +70,22 @@ public:
     const Content& content;
     SaveNotice save_notice;
 
+    // What is worked out once per game from its tables and content, in place of looking it up by
+    // name again and again: a folder's table of kind and sprite ids, the parsed settings.
+    // make(game) runs at the first call for the type T; later calls return the same object. A make
+    // that throws leaves nothing behind, so the next call tries again.
+    template <class T, class Make>
+    const T& once(Make make) const {
+        std::any& slot = once_[std::type_index(typeid(T))];
+        if (!slot.has_value()) slot = T(make(*this));
+        return *std::any_cast<T>(&slot);
+    }
+
 protected:
     void on_restart_game() override { s = GameState{}; }
+
+private:
+    mutable std::unordered_map<std::type_index, std::any> once_;
 };
 
 inline Game& game(Runtime& rt) {

@@ -11,6 +11,10 @@
 
 namespace sl {
 
+namespace field {
+constexpr Field searched{"searched"};  // start: levels looked at by the search
+}  // namespace field
+
 namespace {
 
 void play_release(Game& g, Entity& e) {
@@ -20,7 +24,7 @@ void play_release(Game& g, Entity& e) {
         g.go_to("room_pub");
         return;
     }
-    e.num("searched") = 0;
+    e.num(field::searched) = 0;
     e.timer[0] = 1;
 }
 
@@ -30,7 +34,7 @@ void play_search(Game& g, Entity& e) {
     if (g.s.grid.get(g.s.row(), Grid::kCount) == 5) {
         // Every level done although not every difference is counted (a hand-edited save):
         // the promotion screen, as when all are found, rather than searching forever.
-        if (++e.num("searched") >= 50) {
+        if (++e.num(field::searched) >= 50) {
             g.go_to("room_pub");
             return;
         }
@@ -91,7 +95,7 @@ void add_main_menu(Registry& r) {
         });
 
     r.kind("start", "spr_play_en")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 71, 25); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, play_release)

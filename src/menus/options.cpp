@@ -100,19 +100,22 @@ void vibrate_off(Game& g, Entity& e) {
 
 void reset_release(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
-    g.ask(question_text(Question::Reset, g.s.idioma), [](Runtime& rt, bool yes) {
-        Game& g = game(rt);
-        if (!yes) {
-            g.restart_screen();  // the switches are rebuilt from the unchanged flags
-            return;
-        }
-        if (g.pf.ini.exists(kSaveFile)) g.pf.ini.remove(kSaveFile);
-        // The game starts over as on a first start, where the global volume is full: without
-        // this, a sound switch turned off earlier would leave the fresh game silent with its
-        // sound shown as on.
-        g.pf.audio.volume(100);
-        g.restart_game();
-    });
+    g.ask(
+        question_text(Question::Reset, g.s.idioma),
+        [](Runtime& rt, bool yes) {
+            Game& g = game(rt);
+            if (!yes) {
+                g.restart_screen();  // the switches are rebuilt from the unchanged flags
+                return;
+            }
+            if (g.pf.ini.exists(kSaveFile)) g.pf.ini.remove(kSaveFile);
+            // The game starts over as on a first start, where the global volume is full: without
+            // this, a sound switch turned off earlier would leave the fresh game silent with its
+            // sound shown as on.
+            g.pf.audio.volume(100);
+            g.restart_game();
+        },
+        AskKeys{.default_yes = false, .on_back = {}});  // nothing is lost by Enter: its default is no
 }
 
 // The options builder: the switches in the kinds their flags give, the lamps and the reset

@@ -48,6 +48,7 @@ void sound_on(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
     g.s.sonido = 1;
     g.s.mute = 1;
+    effects_gain(g, 100);
     g.pf.audio.volume(100);
     g.pf.audio.play("sound_button", false);  // heard even though sound was off until now
     save_keys(g, {"sonido", "mute"});
@@ -57,7 +58,7 @@ void sound_on(Game& g, Entity& e) {
 void sound_off(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
     g.s.sonido = 0;
-    g.pf.audio.volume(0);
+    effects_gain(g, 0);  // the music plays on as its own switch says
     save_keys(g, {"sonido"});
     g.change_kind(e, "o_sonido_off");
     remove_all(g, "optionson1");

@@ -1,6 +1,7 @@
 #include "engine/runtime.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace sl {
@@ -17,6 +18,7 @@ double Entity::num(std::string_view name) const {
     for (const auto& [k, v] : fields_) {
         if (k == name) return v;
     }
+    assert(!"an entity's number read before it was ever set: a misspelt name?");
     return 0.0;
 }
 

@@ -95,9 +95,8 @@ public:
     bool ended() const { return ended_; }
     const ScreenDef& screen() const { return *screen_; }
 
-    // --- score and lives: the runtime's own counters; a fall of lives to 0 runs LivesOut.
-    // Lives start at 0: the first level entered after a launch clears misses saved for it, so a
-    // loss cut short by the game's end (three misses saved, no lose panel yet) is not lost again.
+    // --- score and lives: the runtime's own counters, both 0 at a launch; a fall of lives from
+    // above 0 to 0 or below runs LivesOut.
     int score = 0;
     int lives = 0;
 

@@ -13,6 +13,14 @@
 
 namespace sl {
 
+// credits_list's numbers.
+namespace field {
+constexpr Field drag{"drag"};    // the list is being dragged
+constexpr Field from{"from"};    // the pointer's display height at the press
+constexpr Field start{"start"};  // the view's top at the press
+constexpr Field max{"max"};      // the view's lowest top
+}  // namespace field
+
 namespace {
 
 constexpr int kLevels = 50;
@@ -57,25 +65,25 @@ std::vector<std::string> credit_lines(const Content& c, int idioma) {
 }
 
 void list_create(Game& g, Entity& e) {
-    e.num("drag") = 0;
-    e.num("max") = std::max(0.0, g.screen().height - g.views.main().region.h);
+    e.num(field::drag) = 0;
+    e.num(field::max) = std::max(0.0, g.screen().height - g.views.main().region.h);
 }
 
 // Dragging scrolls the list: the view follows the pointer's movement on the display.
 void list_press(Game& g, Entity& e) {
-    e.num("drag") = 1;
-    e.num("from") = g.pointer().dy;
-    e.num("start") = g.views.main().region.y;
+    e.num(field::drag) = 1;
+    e.num(field::from) = g.pointer().dy;
+    e.num(field::start) = g.views.main().region.y;
 }
 
 void list_release(Game&, Entity& e) {
-    e.num("drag") = 0;
+    e.num(field::drag) = 0;
 }
 
 void list_step(Game& g, Entity& e) {
-    if (e.num("drag") != 1 || !g.pointer().held) return;
-    const double y = e.num("start") - (g.pointer().dy - e.num("from"));
-    g.views.main().region.y = std::clamp(y, 0.0, e.num("max"));
+    if (e.num(field::drag) != 1 || !g.pointer().held) return;
+    const double y = e.num(field::start) - (g.pointer().dy - e.num(field::from));
+    g.views.main().region.y = std::clamp(y, 0.0, e.num(field::max));
 }
 
 // The exit button stays at the top left of what the view shows.

@@ -34,7 +34,7 @@ void remove_all(Game& g, const char* kind) {
 // `go` is never cleared, and a switch keeps it through its change of kind.
 KindSpec& option_button(Registry& r, const char* name, const char* sprite, GameHandler release) {
     return r.kind(name, sprite)
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, kSwitchHalfW, kSwitchHalfH); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, release);

@@ -24,7 +24,7 @@ void on_create(Game& g, Entity& e) {
     ads_count_level_start(g);
     g.pf.power.keep_awake();
     ads_level_start(g);
-    e.num("showlevel") = 1;
+    e.num(field::showlevel) = 1;
     g.create("level_caption", 240, 248);
     e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
@@ -41,11 +41,12 @@ void on_screen_start(Game& g, Entity&) {
     g.s.help = kHints - g.s.grid.get(row, Grid::kHints);
     for (int k = 1; k <= kDifferences; ++k) {
         if (g.s.grid.get(row, k - 1) != 1) continue;
-        for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
-        for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
     // A play that ended with the lives run out starts over with three, as the lose panel's retry
-    // does: also when the level was left before its lose panel, and entered again after another
+    // does: after a launch (lives are 0 then, so a loss cut short by the game's end is not lost
+    // again), and when the level was left before its lose panel and entered again after another
     // level. Its loss has been charged already.
     if (g.lives < 1 || g.s.grid.get(row, Grid::kMisses) >= kLives) g.s.grid.set(row, Grid::kMisses, 0);
     g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
@@ -121,14 +122,14 @@ void lose_panel(Game& g, Entity&) {
 }
 
 void draw_hud(Game& g, Entity& e) {
-    static const SpriteId life = g.sprite("spr_life");
+    const SpriteId life = play_ids(g).life_art;
     const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
     for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
     g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num("showlevel") == 1) {
+    if (e.num(field::showlevel) == 1) {
         g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
                     Align::Center);
     }
@@ -163,7 +164,7 @@ void add_controller(Registry& r) {
                            })
                      .with(timer_event(InfoTimer::HideCaption),
                            [](Game& g, Entity& e) {
-                               e.num("showlevel") = 0;
+                               e.num(field::showlevel) = 0;
                                remove_all(g, "level_caption");
                            })
                      .with(Event::Draw, draw_hud);

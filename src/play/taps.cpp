@@ -9,10 +9,9 @@
 namespace sl {
 
 void mark_found(Game& g, Entity& spot) {
-    static const KindId marker = g.kind("found_mark");
-    static const SpriteId art = g.sprite("spr_found");
-    g.change_kind(spot, marker);
-    spot.sprite = art;
+    const PlayIds& ids = play_ids(g);
+    g.change_kind(spot, ids.found_mark);
+    spot.sprite = ids.found_art;
     spot.visible = true;
 }
 
@@ -30,7 +29,8 @@ void find(Game& g, Entity& e) {
     // same release finds nothing more.
     g.s.click += 1;
     if (g.s.click != Tap::Found) return;
-    if (Entity* twin = g.first(Lower ? upper_spot(K) : lower_spot(K))) mark_found(g, *twin);
+    const PlayIds& ids = play_ids(g);
+    if (Entity* twin = g.first(Lower ? ids.upper[K - 1] : ids.lower[K - 1])) mark_found(g, *twin);
     mark_found(g, e);
     g.s.review += 1;
     g.s.inter += 1;
@@ -85,9 +85,9 @@ void add_spot_pair(Registry& r) {
 template <Points P>
 void add_popup(Registry& r, const char* name) {
     auto& k = r.kind(name)
-                  .with(Event::Create, [](Game&, Entity& e) { e.num("steps") = P.amount / P.step; })
+                  .with(Event::Create, [](Game&, Entity& e) { e.num(field::steps) = P.amount / P.step; })
                   .with(Event::Step, [](Game& g, Entity& e) {
-                      double& left = e.num("steps");
+                      double& left = e.num(field::steps);
                       if (left > 0) {
                           g.score += P.step;
                           left -= 1;

@@ -160,6 +160,8 @@ TEST(BadSave, EachCaseHasItsDefinedOutcome) {
         {"beyond 1 MiB: what lies beyond is not read",
          real + "; " + long_digits + long_digits + "\n[GLOBALES]\nok=3\n", true, same},
         {"a key outside any section", "ok=3\n" + real, true, same},
+        {"a byte-order mark before the second section", replace(real, "\n[", "\n\xEF\xBB\xBF["), true, same},
+        {"a NUL before the first section", std::string(1, '\0') + real, true, same},
         {"a line that is neither key nor section", replace(real, "\nup=", "\nup\nup="), true, same},
         {"binary garbage", garbage, true, start_values},
         {"UTF-16 text", utf16, true, start_values},
@@ -173,10 +175,22 @@ TEST(BadSave, EachCaseHasItsDefinedOutcome) {
         dir.write("save.ini", c.file);
         sl::Session s(content(), defs(), dir.path(), 1);
         c.check(restored(s));
-        EXPECT_TRUE(dir.read("save.ini") == c.file) << "the loader never rewrites the file";
         EXPECT_EQ(dir.has("save.ini.bad"), c.kept_as_bad);
         if (c.kept_as_bad) {
             EXPECT_TRUE(dir.read("save.ini.bad") == c.file) << "kept whole";
+            // Then mended: written again without what could not be read, so the next launch
+            // reads the same and finds nothing damaged (or, when nothing was readable, removed).
+            if (dir.has("save.ini")) {
+                TempDir next;
+                next.write("save.ini", dir.read("save.ini"));
+                sl::Session again(content(), defs(), next.path(), 1);
+                c.check(restored(again));
+                EXPECT_FALSE(next.has("save.ini.bad"));
+            } else {
+                EXPECT_EQ(restored(s), restored_from(""));
+            }
+        } else {
+            EXPECT_TRUE(dir.read("save.ini") == c.file) << "a sound file is not rewritten at launch";
         }
 
         // Play goes on from what was read, and what the game then writes reads back whole.
@@ -204,9 +218,10 @@ TEST(BadSave, TruncatedAtEveryLength) {
         dir.write("save.ini", cut);
         sl::Session s(content(), defs(), dir.path(), 1);
         const nlohmann::json got = restored(s);
-        EXPECT_TRUE(dir.read("save.ini") == cut);
         if (dir.has("save.ini.bad")) {
             EXPECT_TRUE(dir.read("save.ini.bad") == cut);
+        } else {
+            EXPECT_TRUE(dir.read("save.ini") == cut);
         }
         const bool grid_whole = n >= grid_end;
         if (grid_whole) {

@@ -15,6 +15,7 @@
 
 #include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
+#include "defs/defs.hpp"
 #include "game/dump.hpp"
 #include "ui/texts.hpp"
 
@@ -99,7 +100,7 @@ std::filesystem::path default_save_dir() {
 int run_window(const WindowOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::cerr << "second-look: " << e.what() << "\n";
         return 2;

@@ -284,7 +284,7 @@ void web_tick() {
 int run_web(const WebOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "second-look: %s\n", e.what());
         return 2;

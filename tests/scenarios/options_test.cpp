@@ -389,3 +389,17 @@ TEST(Sound, TheSwitchesAndThePlayButtonAgreeWithWhatIsHeard) {
         EXPECT_EQ(count(o, "o_musica_on"), c.music ? 1 : 0);
     }
 }
+
+// The screen's first frame already shows the lamps of the switches that are on.
+TEST(Options, FirstFrameShowsTheLamps) {
+    Play p;
+    p.to_menu();
+    p.run("tap 240 440\n");  // the options button
+    json d;
+    for (int i = 0; i < 120; ++i) {
+        d = p.run("wait 1\ndump\n");
+        if (d["room"] == "room_02_opciones") break;
+    }
+    ASSERT_EQ(d["room"], "room_02_opciones");
+    for (const char* lamp : {"optionson1", "optionson2", "optionson3"}) EXPECT_EQ(count(d, lamp), 1) << lamp;
+}

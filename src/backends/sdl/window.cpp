@@ -169,6 +169,10 @@ int run_window(const WindowOptions& opts) {
         app.last = SDL_GetPerformanceCounter();
         while (app.tick()) {
         }
+        // The save is already handed to its writer: the window goes at once and falls silent,
+        // while the writer, the audio device and the textures are closed behind it.
+        SDL_HideWindow(window);
+        app.audio.volume(0);
         app.write_dump();
         app.draw.reset();
         owned.reset();

@@ -115,8 +115,16 @@ void reset_release(Game& g, Entity& e) {
     });
 }
 
+// One on-lamp for each switch that is on.
+void light_lamps(Game& g) {
+    for (const Row& row : kRows) {
+        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
+    }
+}
+
 // The options builder: the switches in the kinds their flags give, the lamps and the reset
-// button; every frame, one on-lamp for each switch that is on.
+// button; every frame, one on-lamp for each switch that is on. The lamps are lit at creation
+// too, so the screen's first frame already shows them.
 void goptions_create(Game& g, Entity&) {
     const int flags[3] = {g.s.sonido, g.s.musica, g.s.vibrar};
     for (int i = 0; i < 3; ++i) {
@@ -125,12 +133,11 @@ void goptions_create(Game& g, Entity&) {
     }
     for (const Row& row : kRows) g.create("optionsoff", kLampX, row.y);
     g.create("o_reset", 240, 476);
+    light_lamps(g);
 }
 
 void goptions_step(Game& g, Entity&) {
-    for (const Row& row : kRows) {
-        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
-    }
+    light_lamps(g);
 }
 
 }  // namespace

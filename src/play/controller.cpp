@@ -128,10 +128,13 @@ void draw_hud(Game& g, Entity& e) {
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num(field::showlevel) == 1) {
-        g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
-                    Align::Center);
-    }
+}
+
+// The level number's ribbon stands over the screen, not in the scene: the magnifier's views
+// never show it magnified.
+void draw_caption(Game& g, Entity& e) {
+    g.draw_sprite(e);
+    g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite, Align::Center);
 }
 
 }  // namespace
@@ -173,7 +176,10 @@ void add_controller(Registry& r) {
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
         r.kind(kind, art).layer = -20;
     }
-    r.kind("level_caption", "spr_caption").layer = -8;
+    r.kind("level_caption", "spr_caption")
+        .with(Event::Draw, [](Game&, Entity&) {})
+        .with(Event::DrawGui, draw_caption)
+        .layer = -8;
 }
 
 }  // namespace sl

@@ -3,8 +3,10 @@
 // playable and until the first visit is idle, page open -> menu, page open -> puzzle, Play tap
 // -> puzzle, and the main thread's busy share while the puzzle stands still. Not a test: it
 // prints figures.
-//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only]
-// SL_BENCH_FILES=1 lists each run's files on standard error.
+//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only] [--lighthouse CLI]
+// SL_BENCH_FILES=1 lists each run's files on standard error. With --lighthouse (the path of
+// Lighthouse's cli/index.js, from `npm install lighthouse` anywhere) it also gives Lighthouse's
+// mobile performance and accessibility scores, medians of N runs on the same gzip server.
 // Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone, the site served
 // on 127.0.0.1 with gzip for text, js, json and wasm (a file's .br/.gz twin when it has one).
 // "Throttled" is 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times. Medians of N runs
@@ -104,6 +106,29 @@ async function one(site, throttled) {
   }
 }
 
+// Lighthouse's mobile scores (its default simulated throttling), one run.
+async function lighthouse(cli, site) {
+  // Asynchronously: the server answering Lighthouse's browser runs in this process.
+  const run = require('node:util').promisify(require('node:child_process').execFile);
+  const server = await h.startServer(site, 0, { gzip: true });
+  try {
+    const flags = ['--headless=new', '--disable-gpu'];
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const { stdout: out } = await run(process.execPath, [cli, server.url, '--quiet', '--output=json',
+      '--only-categories=performance,accessibility', '--form-factor=mobile',
+      `--chrome-flags=${flags.join(' ')}`], {
+      env: { ...process.env, CHROME_PATH: h.findChromium() }, maxBuffer: 64 << 20,
+    });
+    const r = JSON.parse(out);
+    return {
+      lighthouse_performance: Math.round(r.categories.performance.score * 100),
+      lighthouse_accessibility: Math.round(r.categories.accessibility.score * 100),
+    };
+  } finally {
+    await server.close();
+  }
+}
+
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   const n = s.length;
@@ -115,7 +140,9 @@ async function main() {
   const runsAt = args.indexOf('--runs');
   const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 5;
   const fastOnly = args.includes('--fast-only');
-  const siteArg = args.find((a, i) => !a.startsWith('--') && args[i - 1] !== '--runs');
+  const lhAt = args.indexOf('--lighthouse');
+  const lhCli = lhAt >= 0 ? path.resolve(args[lhAt + 1]) : null;
+  const siteArg = args.find((a, i) => !a.startsWith('--') && !['--runs', '--lighthouse'].includes(args[i - 1]));
   const site = path.resolve(siteArg || h.SITE);
   if (!h.siteBuilt(site)) throw new Error(`no web build in ${site}`);
   const why = h.browserMissing();
@@ -127,6 +154,11 @@ async function main() {
     for (let i = 0; i < runs; i++) all.push(await one(site, mode === 'throttled'));
     const keys = Object.keys(all[0]);
     out[mode] = Object.fromEntries(keys.map((k) => [k, median(all.map((r) => r[k]))]));
+  }
+  if (lhCli) {
+    const all = [];
+    for (let i = 0; i < runs; i++) all.push(await lighthouse(lhCli, site));
+    out.lighthouse = Object.fromEntries(Object.keys(all[0]).map((k) => [k, median(all.map((r) => r[k]))]));
   }
   console.log(JSON.stringify(out, null, 2));
 }

@@ -18,7 +18,7 @@ const h = require('./helpers');
 
 const PHONE = { name: 'phone 480x640', viewport: { width: 480, height: 640 }, deviceScaleFactor: 1 };
 const THROTTLE = { latency: 150, down: (1.6e6 / 8), up: (750e3 / 8), cpu: 4 };
-const IDLE_MS = 3000; // no request for this long: the first visit is idle
+const IDLE_MS = 6000; // no request for this long: the first visit is idle
 const STILL_MS = 5000; // how long the still puzzle is watched
 
 // In-page: ms since the page opened at which cond(dump) first held; polled every 25 ms.

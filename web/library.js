@@ -39,6 +39,8 @@ mergeInto(LibraryManager.library, {
         document.fonts.add(face);
         face.loaded.then(function () { SLW.track(p.file, 2); }, function () { SLW.track(p.file, 3); });
       }
+      // The Latin part (digits, the scores) is wanted by every screen: fetched at once.
+      document.fonts.load('20px slgame', '0').catch(function () {});
     },
     // Whether text s can be drawn at font spec now: its font parts are in, or failed (then the
     // browser's own font stands in). The first time, their loading starts and the frame is
@@ -257,6 +259,7 @@ mergeInto(LibraryManager.library, {
   sl_web_draw__postset: 'Module.slFramesDrawn = function () { return SLW.drawn; };',
   sl_web_draw: function (cmds, n, texts) {
     SLW.drawn++;
+    SLW.font();
     const ctx = SLW.context();
     const c = HEAPF64.subarray(cmds >> 3, (cmds >> 3) + n);
     ctx.save();

@@ -38,11 +38,13 @@ class FrameList {
 public:
     std::vector<double> cmds;
     std::vector<std::string> texts;
+    bool waiting = false;  // an image it shows is still on its way
 
     bool operator==(const FrameList& o) const { return cmds == o.cmds && texts == o.texts; }
     void clear() {
         cmds.clear();
         texts.clear();
+        waiting = false;
     }
 };
 

@@ -77,7 +77,7 @@ struct WebApp {
     HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
     DialogLayout dialog;
     FrameList frame, drawn;
-    bool drawn_any = false;
+    bool drawn_any = false, first_shown = false;
     struct Slot {
         bool ready = false;
         std::uint64_t used = 0;
@@ -114,11 +114,28 @@ struct WebApp {
         return id == kNoSprite ? nullptr : &game->sprites().at(id);
     }
 
-    // On the main menu the photo of the level Play opens is fetched and decoded, so the level
-    // opens at once; when a level begins, the next three levels' photos are kept for offline play.
+    // The art a screen starts with: its background and its placed kinds' first images.
+    void prefetch_screen(std::string_view name) {
+        const ScreenDef* s = defs->screens.find(name);
+        if (!s) return;
+        if (const SpriteId bg = game->sprites().find(s->background); bg != kNoSprite) image(bg);
+        for (const Placement& p : s->layout) {
+            const KindId k = defs->kinds.find(p.kind);
+            if (k != kNoKind && defs->kinds.at(k).visible && defs->kinds.at(k).sprite != kNoSprite)
+                image(defs->kinds.at(k).sprite);
+        }
+    }
+
+    // Behind the splash, the main menu's and the play screen's art are fetched. On the main menu
+    // the photo of the level Play opens is fetched and decoded, so the level opens at once; when a
+    // level begins, the next three levels' photos are kept for offline play.
     void prefetch() {
         const std::string& room = game->screen().name;
         const int level = game->s.level;
+        if (frames == 0) {
+            prefetch_screen("room_00_start");
+            prefetch_screen("room_level");
+        }
         if (room == "room_00_start" && prefetched_level != level) {
             prefetched_level = level;
             if (const Sprite* s = level_photo(level)) image(game->sprites().find(s->name));
@@ -219,7 +236,11 @@ void WebApp::draw() {
     for (const std::string& t : frame.texts) texts.push_back(t.c_str());
     sl_web_draw(frame.cmds.data(), static_cast<int>(frame.cmds.size()), texts.data());
     std::swap(frame, drawn);
-    if (!drawn_any) sl_web_first_frame();
+    // The page's own splash stays over the canvas until the game's first whole picture.
+    if (!first_shown && !drawn.waiting) {
+        sl_web_first_frame();
+        first_shown = true;
+    }
     drawn_any = true;
 }
 
@@ -243,8 +264,8 @@ bool WebApp::tick() {
     }
     if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
-    prefetch();
     draw();
+    prefetch();
     if (log.peek().size() > kLogKeep) log.take();
     // Images not drawn for a while give their pixels back.
     if (frames % 60 == 0) {

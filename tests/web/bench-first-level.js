@@ -50,11 +50,14 @@ async function one(site, throttled) {
       });
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE.cpu });
     }
+    // The Play tap's time is the page's own: its first pointerdown.
+    await page.addInitScript(() => addEventListener('pointerdown', () => {
+      if (window.slBenchTapAt === undefined) window.slBenchTapAt = performance.now();
+    }, true));
     await page.goto(server.url, { waitUntil: 'commit' });
     const menu = await waitTime(page, MENU, 'the menu');
     const d = await h.dump(page);
     const b = h.playButton(d);
-    const tapAt = await page.evaluate(() => performance.now());
     await h.tapGame(page, b.x, b.y);
     // Playable: the play screen is up, its photo is in, and every image and font the page has
     // asked for has arrived (or failed). Sounds may still be on their way.
@@ -67,6 +70,7 @@ async function one(site, throttled) {
       return photo && shown.every((p) => s[p] === 2 || s[p] === 3) ? performance.now() : false;
     }, null, { polling: 25, timeout: 60000 }).then((r) => r.jsonValue());
     const bytesPlayable = server.sent.reduce((a, f) => a + f.bytes, 0);
+    const tapAt = await page.evaluate(() => window.slBenchTapAt);
     const playableFiles = server.sent.map((f) => `${f.path} ${f.bytes}`);
 
     // Idle: nothing asked of the server for IDLE_MS.

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <sl_web.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ namespace {
 constexpr size_t kLogKeep = 10000;         // calls kept for the dump before older ones are dropped
 constexpr std::uint64_t kImageKeep = 300;  // frames an undrawn image keeps its pixels
 constexpr double kSplashMs = 2000;         // the splash the page shows before the game runs
+constexpr double kCatchUp = 0.25;          // seconds of a held-up page made up in full
 
 HouseAds::Config ads_config(const Content& c) {
     return house_ads_config(c.settings);
@@ -254,9 +256,18 @@ bool WebApp::tick() {
     input.clear();
     if (game->ended()) return false;
 
+    // A page is often held up for a moment (a script compiling, an image decoding, a slow phone):
+    // such a gap, up to kCatchUp, is made up in full; only longer ones (a hidden tab) are capped.
     const double now = emscripten_get_now();
-    const int due = clock.advance((now - last) / 1000);
+    double dt = (now - last) / 1000;
     last = now;
+    int due = 0;
+    if (dt > kCatchUp) dt = FrameClock::kMaxSteps * FrameClock::kStep;
+    while (dt > 0) {
+        const double slice = std::min(dt, FrameClock::kStep);
+        due += clock.advance(slice);
+        dt -= slice;
+    }
     for (int n = 0; n < due; ++n) {
         // While a dialog or the interstitial card is open the game's frames are held.
         if (game->dialog() || game->ended() || house.screen().card) break;

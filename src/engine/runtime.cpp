@@ -1,6 +1,7 @@
 #include "engine/runtime.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace sl {
@@ -17,6 +18,7 @@ double Entity::num(std::string_view name) const {
     for (const auto& [k, v] : fields_) {
         if (k == name) return v;
     }
+    assert(!"an entity's number read before it was ever set: a misspelt name?");
     return 0.0;
 }
 
@@ -215,18 +217,29 @@ void Runtime::apply_input() {
     pointer_.pressed = false;
     pointer_.released = false;
     back_pressed_ = false;
-    for (const InputEvent& ev : input_) {
+    size_t used = 0;
+    for (; used < input_.size(); ++used) {
+        const InputEvent& ev = input_[used];
+        const bool edge =
+            (ev.type == InputEvent::Type::Down && !down_) || (ev.type == InputEvent::Type::Up && down_);
+        // Past this frame's press or release, everything waits for the next frame.
+        if (pointer_.pressed || pointer_.released) break;
         switch (ev.type) {
             case InputEvent::Type::Down:
-                last_dx_ = ev.dx, last_dy_ = ev.dy, last_raw_x_ = ev.raw_x, last_raw_y_ = ev.raw_y;
-                if (!down_) pointer_.pressed = true;
-                down_ = true;
-                break;
             case InputEvent::Type::Move:
                 last_dx_ = ev.dx, last_dy_ = ev.dy, last_raw_x_ = ev.raw_x, last_raw_y_ = ev.raw_y;
+                if (edge) {
+                    pointer_.pressed = true;
+                    pointer_.dragged = false;
+                    press_dx_ = ev.dx, press_dy_ = ev.dy;
+                    down_ = true;
+                } else if (down_) {
+                    const double mx = ev.dx - press_dx_, my = ev.dy - press_dy_;
+                    if (mx * mx + my * my > kTapSlop * kTapSlop) pointer_.dragged = true;
+                }
                 break;
             case InputEvent::Type::Up:
-                if (down_) pointer_.released = true;
+                if (edge) pointer_.released = true;
                 down_ = false;
                 break;
             case InputEvent::Type::Back:
@@ -234,7 +247,7 @@ void Runtime::apply_input() {
                 break;
         }
     }
-    input_.clear();
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(used));
     pointer_.held = down_;
     pointer_.dx = last_dx_;
     pointer_.dy = last_dy_;

@@ -27,10 +27,15 @@
 
 namespace sl {
 
+// How far, in pixels of the 480 x 640 display, the pointer may stray from where it was pressed
+// before its release stops being a tap. Display pixels, so the same on every device.
+inline constexpr double kTapSlop = 10;
+
 struct Pointer {
     bool pressed = false;         // went down this frame
     bool held = false;            // is down now
     bool released = false;        // went up this frame
+    bool dragged = false;         // strayed beyond kTapSlop since its press: the release is no tap
     double x = 0, y = 0;          // on the screen area, through the view whose port holds it
     double dx = 0, dy = 0;        // on the 480 x 640 display
     double raw_x = 0, raw_y = 0;  // in device pixels
@@ -82,13 +87,14 @@ public:
     bool ended() const { return ended_; }
     const ScreenDef& screen() const { return *screen_; }
 
-    // --- score and lives: the runtime's own counters; a fall of lives to 0 runs LivesOut.
-    // Lives start at 0: the first level entered after a launch clears misses saved for it, so a
-    // loss cut short by the game's end (three misses saved, no lose panel yet) is not lost again.
+    // --- score and lives: the runtime's own counters, both 0 at a launch; a fall of lives from
+    // above 0 to 0 or below runs LivesOut.
     int score = 0;
     int lives = 0;
 
-    // --- input, applied at the start of the next frame
+    // --- input, applied at the start of the next frame. A frame takes at most one press or
+    // release: whatever follows it waits for the next frame, so every tap is held at least one
+    // frame and a press and its release are never served together.
     void input_down(double dx, double dy, double raw_x, double raw_y);
     void input_move(double dx, double dy, double raw_x, double raw_y);
     void input_up();
@@ -168,6 +174,7 @@ private:
     std::vector<InputEvent> input_;
     bool back_pressed_ = false;
     double last_dx_ = 0, last_dy_ = 0, last_raw_x_ = 0, last_raw_y_ = 0;
+    double press_dx_ = 0, press_dy_ = 0;
     bool down_ = false;
 
     std::optional<Dialog> dialog_;

@@ -34,7 +34,7 @@ void remove_all(Game& g, const char* kind) {
 // `go` is never cleared, and a switch keeps it through its change of kind.
 KindSpec& option_button(Registry& r, const char* name, const char* sprite, GameHandler release) {
     return r.kind(name, sprite)
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, kSwitchHalfW, kSwitchHalfH); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, release);
@@ -115,8 +115,16 @@ void reset_release(Game& g, Entity& e) {
     });
 }
 
+// One on-lamp for each switch that is on.
+void light_lamps(Game& g) {
+    for (const Row& row : kRows) {
+        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
+    }
+}
+
 // The options builder: the switches in the kinds their flags give, the lamps and the reset
-// button; every frame, one on-lamp for each switch that is on.
+// button; every frame, one on-lamp for each switch that is on. The lamps are lit at creation
+// too, so the screen's first frame already shows them.
 void goptions_create(Game& g, Entity&) {
     const int flags[3] = {g.s.sonido, g.s.musica, g.s.vibrar};
     for (int i = 0; i < 3; ++i) {
@@ -125,12 +133,11 @@ void goptions_create(Game& g, Entity&) {
     }
     for (const Row& row : kRows) g.create("optionsoff", kLampX, row.y);
     g.create("o_reset", 240, 476);
+    light_lamps(g);
 }
 
 void goptions_step(Game& g, Entity&) {
-    for (const Row& row : kRows) {
-        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
-    }
+    light_lamps(g);
 }
 
 }  // namespace

@@ -85,6 +85,16 @@ void HouseAds::banner_remove() {
     banner_ = false;
 }
 
+int HouseAds::strip_h() const {
+    return static_cast<int>(std::lround(kBannerH * config_.density));
+}
+
+void HouseAds::anchor_banner(int display_w, int display_h) {
+    if (!banner_) return;
+    bx_ = display_w / 2 - bw_ / 2;
+    by_ = display_h - bh_;
+}
+
 HouseAds::Screen HouseAds::screen() const {
     Screen s;
     s.banner = banner_;

@@ -82,6 +82,11 @@ public:
     void banner_remove() override;
 
     Screen screen() const;
+    // The banner's height in device pixels, shown or not (a backend keeps room for it).
+    int strip_h() const;
+    // The display changed size: a shown banner goes back to the middle of its bottom edge, where
+    // the game places it.
+    void anchor_banner(int display_w, int display_h);
     // The game the open card promotes (empty fields for a game the settings do not describe).
     Promoted card() const;
     bool sample() const { return config_.sample; }

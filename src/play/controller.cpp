@@ -26,7 +26,7 @@ void on_create(Game& g, Entity& e) {
     ads_count_level_start(g);
     g.pf.power.keep_awake();
     ads_level_start(g);
-    e.num("showlevel") = 1;
+    e.num(field::showlevel) = 1;
     g.create("level_caption", 240, 248);
     e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
@@ -43,10 +43,12 @@ void on_screen_start(Game& g, Entity&) {
     g.s.help = kHints - g.s.grid.get(row, Grid::kHints);
     for (int k = 1; k <= kDifferences; ++k) {
         if (g.s.grid.get(row, k - 1) != 1) continue;
-        for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
-        for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
-    // A play that ended with the lives run out starts over with three.
+    // A play that ended with the lives run out starts over with three. Lives are 0 after a launch
+    // too, so a loss cut short by the game's end (three misses saved, no lose panel yet) starts
+    // over rather than being lost again.
     if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
     g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
 }
@@ -119,17 +121,20 @@ void lose_panel(Game& g, Entity&) {
 }
 
 void draw_hud(Game& g, Entity& e) {
-    static const SpriteId life = g.sprite("spr_life");
+    const SpriteId life = play_ids(g).life_art;
     const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
     for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
     g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num("showlevel") == 1) {
-        g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
-                    Align::Center);
-    }
+}
+
+// The level number's ribbon stands over the screen, not in the scene: the magnifier's views
+// never show it magnified.
+void draw_caption(Game& g, Entity& e) {
+    g.draw_sprite(e);
+    g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite, Align::Center);
 }
 
 }  // namespace
@@ -161,7 +166,7 @@ void add_controller(Registry& r) {
                            })
                      .with(timer_event(InfoTimer::HideCaption),
                            [](Game& g, Entity& e) {
-                               e.num("showlevel") = 0;
+                               e.num(field::showlevel) = 0;
                                remove_all(g, "level_caption");
                            })
                      .with(Event::Draw, draw_hud);
@@ -171,7 +176,10 @@ void add_controller(Registry& r) {
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
         r.kind(kind, art).layer = -20;
     }
-    r.kind("level_caption", "spr_caption").layer = -8;
+    r.kind("level_caption", "spr_caption")
+        .with(Event::Draw, [](Game&, Entity&) {})
+        .with(Event::DrawGui, draw_caption)
+        .layer = -8;
 }
 
 }  // namespace sl

@@ -17,8 +17,8 @@ void setup_level(Game& g, Entity&) {
     if (Entity* holder = g.first("levelbase")) holder->sprite = g.sprite(row->image);
     for (int k = 1; k <= kDifferences; ++k) {
         const auto [x, y] = row->spots[static_cast<size_t>(k - 1)];
-        g.create(upper_spot(k), x, y);
-        g.create(lower_spot(k), x, y + kLowerPhoto);
+        g.create(play_ids(g).upper[static_cast<size_t>(k - 1)], x, y);
+        g.create(play_ids(g).lower[static_cast<size_t>(k - 1)], x, y + kLowerPhoto);
     }
 }
 

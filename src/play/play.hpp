@@ -11,6 +11,15 @@
 
 namespace sl {
 
+// The entities' numbers the play screen's kinds keep.
+namespace field {
+inline constexpr Field zoom{"zoom"};            // botonLupa: the magnified views are shown
+inline constexpr Field drag_x{"drag_x"};        // view2: the drag's last point on the display
+inline constexpr Field drag_y{"drag_y"};        //
+inline constexpr Field showlevel{"showlevel"};  // info: the level number is drawn
+inline constexpr Field steps{"steps"};          // a score popup: steps still to add
+}  // namespace field
+
 void add_play_kinds(Registry& r);
 
 // room_level, the play screen itself.
@@ -51,13 +60,23 @@ inline const char* lower_spot(int k) {
     return kLowerSpots[static_cast<size_t>(k - 1)];
 }
 
+// The kinds and sprites that the play screen's code looks at in every frame, resolved once per
+// game (screen.cpp).
+struct PlayIds {
+    KindId found_mark = kNoKind;
+    std::array<KindId, kDifferences> upper{}, lower{};  // the spots of differences 1-5
+    KindId botonLupa = kNoKind;
+    SpriteId found_art = kNoSprite;
+    SpriteId life_art = kNoSprite;
+};
+const PlayIds& play_ids(const Game& g);
+
 // Turns a spot into a found marker in place (no handler runs) and shows the marker's art.
 void mark_found(Game& g, Entity& spot);
 
 // The number of found markers on the screen: two per found difference.
 inline int found_marks(Game& g) {
-    static const KindId k = g.kind("found_mark");
-    return g.count(k);
+    return g.count(play_ids(g).found_mark);
 }
 
 // True while the level is being played: fewer than ten found markers and lives left.

@@ -1,7 +1,22 @@
-// The play screen's layout.
+// The play screen's layout, and the ids of the kinds and sprites its code uses in every frame.
 #include "play/play.hpp"
 
 namespace sl {
+
+const PlayIds& play_ids(const Game& g) {
+    return g.once<PlayIds>([](const Game& game) {
+        PlayIds ids;
+        ids.found_mark = game.kind("found_mark");
+        for (size_t k = 0; k < kDifferences; ++k) {
+            ids.upper[k] = game.kind(kUpperSpots[k]);
+            ids.lower[k] = game.kind(kLowerSpots[k]);
+        }
+        ids.botonLupa = game.kind("botonLupa");
+        ids.found_art = game.sprite("spr_found");
+        ids.life_art = game.sprite("spr_life");
+        return ids;
+    });
+}
 
 void add_play_screen(Registry& r) {
     ScreenDef s;

@@ -16,8 +16,8 @@ constexpr double kSoundHalf = 31;
 // leaves the global volume and the button sound's gain alone. The music keeps looping at gain 0.
 template <bool TurnOn>
 void sound_button_release(Game& g, Entity& e) {
-    if (!in_box(g, e, kSoundHalf, kSoundHalf) || e.num("go") != 1) return;
-    e.num("go") = 0;
+    if (!in_box(g, e, kSoundHalf, kSoundHalf) || e.num(field::go) != 1) return;
+    e.num(field::go) = 0;
     e.scale = 1;
     const int gain = TurnOn ? 100 : 0;
     for (const char* s :
@@ -35,7 +35,7 @@ void sound_button_release(Game& g, Entity& e) {
 
 KindSpec& sound_button(Registry& r, const char* name, const char* sprite, GameHandler release) {
     return r.kind(name, sprite)
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, kSoundHalf, kSoundHalf); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, release);

@@ -1,6 +1,7 @@
 // Tap resolution: a release over a difference spot finds it, a release over a photo elsewhere is
 // a miss. The spots are served before the miss zones beneath them, and the shared tap state
-// `click` (Tap in rules.hpp) tells the zones what the spots made of the release.
+// `click` (Tap in rules.hpp) tells the zones what the spots made of the release. A release after
+// a drag beyond the slop is no tap either; spots and zones leave it alone.
 #include "game/game.hpp"
 #include "game/save.hpp"
 #include "play/play.hpp"
@@ -8,23 +9,28 @@
 namespace sl {
 
 void mark_found(Game& g, Entity& spot) {
-    static const KindId marker = g.kind("found_mark");
-    static const SpriteId art = g.sprite("spr_found");
-    g.change_kind(spot, marker);
-    spot.sprite = art;
+    const PlayIds& ids = play_ids(g);
+    g.change_kind(spot, ids.found_mark);
+    spot.sprite = ids.found_art;
     spot.visible = true;
 }
 
 namespace {
 
+// A release that ends a drag (the pointer strayed beyond the slop) is neither find nor miss.
+bool no_tap(Game& g) {
+    return g.lives <= 0 || g.pointer().dragged;
+}
+
 template <int K, bool Lower>
 void find(Game& g, Entity& e) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     // One step on: Idle becomes Found, NotATap becomes SpotUnderNonTap; a second spot under the
     // same release finds nothing more.
     g.s.click += 1;
     if (g.s.click != Tap::Found) return;
-    if (Entity* twin = g.first(Lower ? upper_spot(K) : lower_spot(K))) mark_found(g, *twin);
+    const PlayIds& ids = play_ids(g);
+    if (Entity* twin = g.first(Lower ? ids.upper[K - 1] : ids.lower[K - 1])) mark_found(g, *twin);
     mark_found(g, e);
     g.s.review += 1;
     g.s.inter += 1;
@@ -45,7 +51,7 @@ void find(Game& g, Entity& e) {
 
 template <bool Upper>
 void miss(Game& g, Entity&) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     const int c = g.s.click;
     if (c >= Tap::Found && c <= Tap::SpotUnderNonTap) {
         g.s.click = Tap::Idle;  // a find, or not a tap
@@ -79,9 +85,9 @@ void add_spot_pair(Registry& r) {
 template <Points P>
 void add_popup(Registry& r, const char* name) {
     auto& k = r.kind(name)
-                  .with(Event::Create, [](Game&, Entity& e) { e.num("steps") = P.amount / P.step; })
+                  .with(Event::Create, [](Game&, Entity& e) { e.num(field::steps) = P.amount / P.step; })
                   .with(Event::Step, [](Game& g, Entity& e) {
-                      double& left = e.num("steps");
+                      double& left = e.num(field::steps);
                       if (left > 0) {
                           g.score += P.step;
                           left -= 1;

@@ -15,7 +15,7 @@ constexpr const char* kEndSounds[] = {"sound_victory2", "sound_lose2"};
 void start_service(Game& g, Entity&) {
     // The first handler of the game to read the settings: a missing or malformed key stops the
     // start here, with its name.
-    const PromoSettings p = promo_settings(g.content);
+    const PromoSettings& p = settings(g);
     g.pf.ads.init(p.interstitial_unit);
 }
 
@@ -49,7 +49,7 @@ void ads_level_start(Game& g) {
         g.s.addload = 1;
     }
     if (g.s.banner == 0) {
-        const PromoSettings p = promo_settings(g.content);
+        const PromoSettings& p = settings(g);
         ads.banner_add(p.banner_unit, p.banner_size);
         // Centred on the bottom edge of the device's display.
         const int x = g.pf.device.display_w() / 2 - ads.banner_w() / 2;

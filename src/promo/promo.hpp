@@ -40,6 +40,10 @@ void review_prompt(Game& g);
 // Takes the banner away: banner := 0 and remove it.
 void ads_remove_banner(Game& g);
 
+// The game's settings, read and checked once per game: the first call (banner_top's, on the
+// first screen) throws for a missing or malformed key, as read_promo_settings does.
+const PromoSettings& settings(const Game& g);
+
 // --- links
 
 // The share page's address with the message: the score, "+Score+playing+", the store page.

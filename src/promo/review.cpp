@@ -24,7 +24,7 @@ void review_prompt(Game& g) {
         g.ask(question_text(Question::ReviewRate, g.s.idioma), [](Runtime& rt, bool rates) {
             Game& g = game(rt);
             if (rates) {
-                g.pf.links.open_url(promo_settings(g.content).own_store_url());
+                g.pf.links.open_url(settings(g).own_store_url());
                 g.s.review = 99;
             } else {
                 g.s.review = 0;

@@ -16,7 +16,7 @@ constexpr double kTitleBelow = 56;  // from an icon's centre to the middle of it
 constexpr double kSampleX = 350, kSampleY = 170, kSampleW = 84, kSampleH = 22;
 
 void draw_titles(Game& g, Entity&) {
-    const PromoSettings p = promo_settings(g.content);
+    const PromoSettings& p = settings(g);
     for (int n = 1; n <= 6; ++n) {
         const Entity* icon = g.first("pub" + std::to_string(n));
         if (!icon) continue;

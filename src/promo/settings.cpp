@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "game/content.hpp"
+#include "game/game.hpp"
+#include "promo/promo.hpp"
 
 namespace sl {
 
@@ -129,6 +130,10 @@ PromoSettings read_promo_settings(const std::map<std::string, std::string>& sett
 
 PromoSettings promo_settings(const Content& c) {
     return read_promo_settings(c.settings, &c.sprites);
+}
+
+const PromoSettings& settings(const Game& g) {
+    return g.once<PromoSettings>([](const Game& game) { return promo_settings(game.content); });
 }
 
 void validate_settings(const Content& c) {

@@ -44,7 +44,8 @@ PromoSettings read_promo_settings(const std::map<std::string, std::string>& sett
 
 // The game's settings, checked (icons included).
 PromoSettings promo_settings(const Content& c);
-// Checks the game's settings at start; throws as read_promo_settings does.
+// Checks the game's settings; throws as read_promo_settings does. (The game itself checks them at
+// its first screen, when banner_top starts the advertising service: see settings(const Game&).)
 void validate_settings(const Content& c);
 
 }  // namespace sl

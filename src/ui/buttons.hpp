@@ -7,6 +7,10 @@
 
 namespace sl {
 
+namespace field {
+inline constexpr Field go{"go"};  // a push button's press: 1 once pressed inside its box
+}  // namespace field
+
 // Is the pointer strictly inside the box of half-width hw and half-height hh around the entity?
 bool in_box(const Game& g, const Entity& e, double hw, double hh);
 

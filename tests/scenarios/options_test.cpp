@@ -312,3 +312,17 @@ TEST(SoundButton, OnThePlayScreenStartsAsTheFlagsSay) {
         EXPECT_TRUE(p.g().pf.audio.playing("sound_background"));
     }
 }
+
+// The screen's first frame already shows the lamps of the switches that are on.
+TEST(Options, FirstFrameShowsTheLamps) {
+    Play p;
+    p.to_menu();
+    p.run("tap 240 440\n");  // the options button
+    json d;
+    for (int i = 0; i < 120; ++i) {
+        d = p.run("wait 1\ndump\n");
+        if (d["room"] == "room_02_opciones") break;
+    }
+    ASSERT_EQ(d["room"], "room_02_opciones");
+    for (const char* lamp : {"optionson1", "optionson2", "optionson3"}) EXPECT_EQ(count(d, lamp), 1) << lamp;
+}

@@ -10,6 +10,7 @@
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/recording.hpp"
+#include "ui/house_card.hpp"
 #include "ui/texts.hpp"
 
 namespace sl {
@@ -103,14 +104,33 @@ AdOverlay ad_overlay(const HouseAds* ads, double k) {
     o.bh = s.banner_h * k;
     o.card = s.card;
     o.card_game = s.card_game;
-    if (s.card) {
-        const HouseAds::Promoted p = ads->card();
-        o.title = p.title;
-        o.pitch = p.pitch;
-        o.icon = p.icon;
-        o.sample = ads->sample();
-    }
     return o;
+}
+
+void Renderer::draw_hint(const DisplayLayout& l, const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find('#', at);
+        lines.push_back(shown(text.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    const double line_h = l.hint_px * 1.4;
+    const double top = l.hint_y - line_h * static_cast<double>(lines.size()) / 2;
+    // The text is sized in output pixels: draw it with the unit transform at the hint's size.
+    DrawCmd c;
+    c.type = DrawCmd::Type::Text;
+    c.font = kDialogFont;
+    c.align = Align::Center;
+    c.tint = 0xF2E6D0;
+    const double k = l.hint_px / font_size(kDialogFont);
+    clip(0, 0, l.fit.out_w, l.fit.out_h);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        c.text = lines[i];
+        c.x = (l.hint_x + l.hint_w / 2) / k;
+        c.y = (top + line_h * static_cast<double>(i)) / k;
+        draw_text(c, Xform{0, 0, k, k});
+    }
 }
 
 void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
@@ -128,39 +148,10 @@ void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
     };
     if (ads.banner && ads.bw > 0 && ads.bh > 0) draw_at("spr_ad_banner", ads.bx, ads.by, ads.bw, ads.bh);
     if (ads.card) {
-        // The card covers the whole display: its art on the screen, its edges stretched beyond; on
-        // it the promoted game's icon, name and pitch, the button's word and the close button.
-        const HouseCardLayout& l = kHouseCard;
-        set_colour(0x000000, 255);
-        SDL_RenderFillRect(r_, nullptr);
-        const SpriteId card = g.sprites().find("spr_ad_card");
-        if (card != kNoSprite) extend_edges(g, card, fit);
-        draw_at("spr_ad_card", fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
-        const double icon = l.icon_size * fit.scale;
-        const std::string icon_name = ads.icon.empty() ? "spr_pub" + std::to_string(ads.card_game) : ads.icon;
-        draw_at(icon_name, fit.out_x(l.icon_x) - icon / 2, fit.out_y(l.icon_y) - icon / 2, icon, icon);
-        const Xform t{fit.ox, fit.oy, fit.scale, fit.scale};
-        const int idioma = g.s.idioma;
-        DrawCmd c;
-        c.type = DrawCmd::Type::Text;
-        c.align = Align::Center;
-        c.x = kScreenW / 2.0;
-        const auto write = [&](const char* font, double y, const std::string& s, Colour col) {
-            c.font = font;
-            c.y = y;
-            c.text = s;
-            c.tint = col;
-            if (!s.empty()) draw_text(c, t);
-        };
-        write(kDialogFont, l.title_y, ads.title, kDialogText);
-        write("fnt_label", l.pitch_y, ads.pitch, 0x5A5A5A);
-        const double word_y = l.button.y + (l.button.h - font_size(kDialogFont) * 1.45) / 2;
-        write(kDialogFont, word_y, shown(sl::text(sl::Text::GetGame, idioma)), kWhite);
-        if (ads.sample) {
-            fill_rounded(fit.out_x(l.sample_x), fit.out_y(l.sample_y), l.sample_w * fit.scale,
-                         l.sample_h * fit.scale, 8 * fit.scale, 0x000000, 0.55);
-            c.x = l.sample_x + l.sample_w / 2;
-            write("fnt_small", l.sample_y + 2, shown(sl::text(sl::Text::Sample, idioma)), 0xFFD37A);
+        if (const HouseAds* house = house_ads_of(g)) {
+            clip(0, 0, fit.out_w, fit.out_h);
+            draw_cmds(g, house_card_cmds(*house, g.sprites(), g.s.idioma, fit),
+                      Xform{fit.ox, fit.oy, fit.scale, fit.scale});
         }
     }
 }

@@ -58,6 +58,10 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     clip(0, 0, fit.out_w, fit.out_h);
     set_colour(0x000000, 255);
     SDL_RenderClear(r_);
+    // Beyond the screen, where the output has room, its background art goes on.
+    if (fit.ox >= 1 || fit.oy >= 1 || fit.ox + kScreenW * fit.scale < fit.out_w - 1 ||
+        fit.oy + kScreenH * fit.scale < fit.out_h - 1)
+        draw_backdrop(g, fit);
     const Colour bg = g.screen().clear;
     set_colour(bg, 255);
     const SDL_FRect screen{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
@@ -91,30 +95,22 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     evict();
 }
 
-void Renderer::extend_edges(Game& g, SpriteId id, const Fit& fit) {
+void Renderer::draw_backdrop(Game& g, const Fit& fit) {
+    const std::string& name = g.screen().background;
+    const SpriteId id = name.empty() ? kNoSprite : g.sprites().find(name);
+    if (id == kNoSprite) return;
     const Image* img = image(g, id);
-    if (!img || img->w <= 0 || img->h <= 0) return;
-    const double x0 = fit.ox, y0 = fit.oy, x1 = fit.ox + kScreenW * fit.scale,
-                 y1 = fit.oy + kScreenH * fit.scale;
-    const int w = img->w, h = img->h;
+    if (!img) return;
+    const Backdrop b = backdrop(fit);
+    const SDL_FRect dst{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
+                        static_cast<float>(b.h)};
     SDL_SetTextureColorMod(img->tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(img->tex, 255);
-    SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_NONE);
-    const auto copy = [&](SDL_Rect src, double ax, double ay, double bx, double by) {
-        if (bx - ax < 0.5 || by - ay < 0.5) return;
-        const SDL_FRect dst{static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx - ax),
-                            static_cast<float>(by - ay)};
-        SDL_RenderCopyF(r_, img->tex, &src, &dst);
-    };
-    const double ow = fit.out_w, oh = fit.out_h;
-    copy({0, 0, w, 1}, x0, 0, x1, y0);       // above
-    copy({0, h - 1, w, 1}, x0, y1, x1, oh);  // below
-    copy({0, 0, 1, h}, 0, y0, x0, y1);       // left
-    copy({w - 1, 0, 1, h}, x1, y0, ow, y1);  // right
-    copy({0, 0, 1, 1}, 0, 0, x0, y0);        // the corners
-    copy({w - 1, 0, 1, 1}, x1, 0, ow, y0);
-    copy({0, h - 1, 1, 1}, 0, y1, x0, oh);
-    copy({w - 1, h - 1, 1, 1}, x1, y1, ow, oh);
+    SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
+    // Set back a little, so the game itself stands out.
+    set_colour(0x000000, 60);
+    SDL_RenderFillRect(r_, nullptr);
 }
 
 void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {

@@ -29,9 +29,7 @@ struct AdOverlay {
     bool banner = false;
     double bx = 0, by = 0, bw = 0, bh = 0;
     bool card = false;
-    int card_game = 0;               // 1.. : the other game the card promotes
-    std::string title, pitch, icon;  // of that game
-    bool sample = false;             // the promoted games are the shipped examples
+    int card_game = 0;  // 1.. : the other game the card promotes
 };
 
 // The house ads behind the game's advertising service (through its recording), or nullptr.
@@ -49,6 +47,9 @@ public:
 
     // Draws one whole frame of the game into the output (not presented).
     void draw(Game& g, const Fit& fit, const AdOverlay& ads = {});
+
+    // The landscape hint beside the game: `text`'s lines ('#' between them), centred in its box.
+    void draw_hint(const DisplayLayout& l, const std::string& text);
 
     // The open dialog's layout on the 480 x 640 screen (the same in every output).
     DialogLayout dialog_layout(Game& g);
@@ -82,9 +83,8 @@ private:
     void draw_text(const DrawCmd& c, const Xform& t);
     void draw_dialog(Game& g, const Fit& fit);
     void draw_ads(Game& g, const Fit& fit, const AdOverlay& ads);
-    // Fills the output around the fitted screen with a full-screen image's edge rows and columns
-    // stretched outward, so that the image seems to go on to the display's edges.
-    void extend_edges(Game& g, SpriteId id, const Fit& fit);
+    // The screen's background art, scaled to cover the whole output behind the screen.
+    void draw_backdrop(Game& g, const Fit& fit);
     void fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha);
     void clip(double x, double y, double w, double h);
     void set_colour(Colour c, std::uint8_t alpha);

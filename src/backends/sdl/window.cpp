@@ -1,7 +1,7 @@
 // The game in an SDL2 window on the desktop. The 480 x 640 screen is drawn scaled into the
-// window with bars on the spare sides; a capped accumulator runs the fixed 60 frames a second
-// whatever the display's rate; mouse, touch and the back key go to the game, or to the dialog
-// while one is open.
+// window, placed by the shared display layout (its art beyond it, the banner's band below); a
+// capped accumulator runs the fixed 60 frames a second whatever the display's rate; mouse, touch and
+// the back key go to the game, or to the dialog while one is open.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -15,10 +15,15 @@
 
 #include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
+#include "defs/defs.hpp"
 #include "game/dump.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {
+
+// The menu entry's name (packaging/org.secondlook.game.desktop, without ".desktop").
+constexpr const char* kDesktopAppId = "org.secondlook.game";
 
 constexpr size_t kLogKeep = 10000;  // calls kept for the dump before older ones are dropped
 
@@ -41,10 +46,20 @@ bool WindowApp::tick() {
     if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
 
-    const Fit f = fit();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w != out_w || h != out_h) {
+        // A new size: the banner goes back to the bottom edge, and the game learns the size.
+        out_w = w;
+        out_h = h;
+        house.anchor_banner(w, h);
+    }
+    const DisplayLayout l = layout();
+    const Fit& f = l.fit;
     device.set_output(f.out_w, f.out_h);
     if (game->dialog()) dialog = draw->dialog_layout(*game);
     draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
+    if (l.hint) draw->draw_hint(l, text(Text::TurnUpright, game->s.idioma));
     SDL_RenderPresent(renderer);
     if (frames == 0 && opts.on_first_frame) opts.on_first_frame();
     if (log.peek().size() > kLogKeep) log.take();
@@ -68,47 +83,35 @@ void WindowApp::write_dump() {
 
 namespace {
 
-// The window's size in window units: N times the screen, or the largest whole multiple that fits
-// the desktop (smaller than the screen if even that does not fit).
+// The window's size in window units: the screen with the banner's strip below it, N times, or
+// the largest whole multiple that fits the desktop. Either way it is clamped to the display's
+// usable area (smaller than the screen if even that does not fit).
 void window_size(int scale, int& w, int& h) {
-    if (scale > 0) {
-        scale = std::min(scale, 8);
-        w = kScreenW * scale;
-        h = kScreenH * scale;
-        return;
-    }
     SDL_Rect r{0, 0, kScreenW, kScreenH + 100};
     SDL_GetDisplayUsableBounds(0, &r);
-    const double room_w = r.w, room_h = r.h * 0.92;  // leave room for the title bar
-    const double s = std::min(room_w / kScreenW, room_h / kScreenH);
-    const double k = s >= 1 ? std::floor(s) : s;
-    w = static_cast<int>(kScreenW * k);
-    h = static_cast<int>(kScreenH * k);
+    const WindowSize s = window_size_for(scale, r.w, r.h);
+    w = s.w;
+    h = s.h;
 }
 
 }  // namespace
 
 std::filesystem::path default_save_dir() {
-    // A relative XDG_DATA_HOME is not a place: the XDG rules say to ignore it.
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
-        return std::filesystem::path(x) / "second-look";
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        return std::filesystem::path(h) / ".local" / "share" / "second-look";
-    }
-    return "second-look-save";
+    return xdg_save_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int run_window(const WindowOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::cerr << "second-look: " << e.what() << "\n";
         return 2;
     }
     std::filesystem::path save = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
+    // With no usable folder the game plays from memory, and the save loader says so.
     std::error_code ec;
-    std::filesystem::create_directories(save, ec);
+    if (!save.empty()) std::filesystem::create_directories(save, ec);
     if (ec)
         std::cerr << "second-look: cannot make the save folder " << save.string() << ": " << ec.message()
                   << "\n";
@@ -120,6 +123,12 @@ int run_window(const WindowOptions& opts) {
     // (SDL_RENDER_DRIVER=opengl).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#ifndef __EMSCRIPTEN__
+    // The window's class (X11) and app id (Wayland) name the menu entry, so the desktop shows
+    // the window with its icon and name; the environment may still set another.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopAppId, 0);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "second-look: cannot open a window: " << SDL_GetError()
                   << "\n(without a display, run it with --headless --script FILE)\n";
@@ -169,6 +178,10 @@ int run_window(const WindowOptions& opts) {
         app.last = SDL_GetPerformanceCounter();
         while (app.tick()) {
         }
+        // The save is already handed to its writer: the window goes at once and falls silent,
+        // while the writer, the audio device and the textures are closed behind it.
+        SDL_HideWindow(window);
+        app.audio.volume(0);
         app.write_dump();
         app.draw.reset();
         owned.reset();

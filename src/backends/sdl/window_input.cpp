@@ -41,7 +41,7 @@ void WindowApp::pointer(int what, double px, double py) {
         }
         return;
     }
-    // The bars beside the screen are not part of it: a press there is nobody's.
+    // The room around the screen is not part of it: a press there is nobody's.
     if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
     if (what == 0) {
         game->input_down(x, y, px, py);

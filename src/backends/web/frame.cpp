@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
+#include "ui/house_card.hpp"
 #include "ui/texts.hpp"
 
 namespace sl {
@@ -92,29 +93,6 @@ public:
         }
     }
 
-    // Fills the canvas around the fitted screen with a full-screen image's edge rows and columns
-    // stretched outward, so that the image seems to go on to the display's edges.
-    void extend_edges(const std::string& name, const Fit& fit) {
-        const SpriteId id = g_.sprites().find(name);
-        if (id == kNoSprite || images_(id) != ImageState::Ready) return;
-        const double x0 = fit.ox, y0 = fit.oy, x1 = fit.ox + kScreenW * fit.scale,
-                     y1 = fit.oy + kScreenH * fit.scale;
-        const double ow = fit.out_w, oh = fit.out_h, e = 1e-3;  // e: a thin edge line of the image
-        const auto part = [&](double u0, double v0, double u1, double v1, double ax, double ay, double bx,
-                              double by) {
-            if (bx - ax < 0.5 || by - ay < 0.5) return;
-            emit(Op::Part, {static_cast<double>(id), u0, v0, u1, v1, ax, ay, bx - ax, by - ay});
-        };
-        part(0, 0, 1, e, x0, 0, x1, y0);       // above
-        part(0, 1 - e, 1, 1, x0, y1, x1, oh);  // below
-        part(0, 0, e, 1, 0, y0, x0, y1);       // left
-        part(1 - e, 0, 1, 1, x1, y0, ow, y1);  // right
-        part(0, 0, e, e, 0, 0, x0, y0);        // the corners
-        part(1 - e, 0, 1, e, x1, 0, ow, y0);
-        part(0, 1 - e, e, 1, 0, y1, x0, oh);
-        part(1 - e, 1 - e, 1, 1, x1, y1, ow, oh);
-    }
-
     // A sprite stretched over a box of the canvas (the house ads).
     void sprite_at(const std::string& name, double x, double y, double w, double h) {
         const SpriteId id = g_.sprites().find(name);
@@ -159,12 +137,19 @@ double dialog_line_height() {
     return std::round(font_size(kDialogFont) * kFontLineHeight);
 }
 
-void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayout* dlg,
+void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dlg,
                  const ImageSource& images, FrameList& out) {
+    const Fit& fit = layout.fit;
     out.clear();
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
+    // Beyond the screen its background art goes on, set back a little.
+    if (!g.screen().background.empty()) {
+        const Backdrop d = backdrop(fit);
+        b.sprite_at(g.screen().background, d.x, d.y, d.w, d.h);
+        b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 60 / 255.0);
+    }
     b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 
     const DrawList& list = g.render();
@@ -191,31 +176,24 @@ void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayou
     const HouseAds::Screen s = ads->screen();
     if (s.banner && s.banner_w > 0 && s.banner_h > 0)
         b.sprite_at("spr_ad_banner", s.banner_x, s.banner_y, s.banner_w, s.banner_h);
-    if (s.card) {
-        // The card covers the whole display: its art on the screen, its edges stretched beyond; on
-        // it the promoted game's icon, name and pitch, the button's word and the close button.
-        const HouseCardLayout& l = kHouseCard;
-        const HouseAds::Promoted p = ads->card();
-        const double k = fit.scale;
-        b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
-        b.extend_edges("spr_ad_card", fit);
-        b.sprite_at("spr_ad_card", fit.ox, fit.oy, kScreenW * k, kScreenH * k);
-        const double icon = l.icon_size * k;
-        b.sprite_at(p.icon.empty() ? "spr_pub" + std::to_string(s.card_game) : p.icon,
-                    fit.out_x(l.icon_x) - icon / 2, fit.out_y(l.icon_y) - icon / 2, icon, icon);
-        const int idioma = g.s.idioma;
-        const auto write = [&](const char* font, double x, double y, const std::string& line, Colour c) {
-            b.text(line, fit.out_x(x), fit.out_y(y), std::round(font_size(font) * k), c, 1, Align::Center);
-        };
-        write(kDialogFont, kScreenW / 2.0, l.title_y, p.title, kDialogText);
-        write("fnt_label", kScreenW / 2.0, l.pitch_y, p.pitch, 0x5A5A5A);
-        const double word_y = l.button.y + (l.button.h - font_size(kDialogFont) * kFontLineHeight) / 2;
-        write(kDialogFont, kScreenW / 2.0, word_y, shown(text(Text::GetGame, idioma)), kWhite);
-        if (ads->sample()) {
-            b.round(fit.out_x(l.sample_x), fit.out_y(l.sample_y), l.sample_w * k, l.sample_h * k, 8 * k,
-                    0x000000, 0.55);
-            write("fnt_small", l.sample_x + l.sample_w / 2, l.sample_y + 2, shown(text(Text::Sample, idioma)),
-                  0xFFD37A);
+    if (s.card)
+        b.cmds(house_card_cmds(*ads, g.sprites(), g.s.idioma, fit),
+               Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+    if (layout.hint) {
+        // Turn the phone upright: the hint's lines centred in the room beside the game.
+        const std::string& hint = text(Text::TurnUpright, g.s.idioma);
+        std::vector<std::string> lines;
+        for (size_t at = 0;;) {
+            const size_t end = hint.find('#', at);
+            lines.push_back(shown(hint.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        const double line_h = layout.hint_px * 1.4;
+        const double top = layout.hint_y - line_h * static_cast<double>(lines.size()) / 2;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            b.text(lines[i], layout.hint_x + layout.hint_w / 2, top + line_h * static_cast<double>(i),
+                   layout.hint_px, 0xF2E6D0, 1, Align::Center);
         }
     }
 }

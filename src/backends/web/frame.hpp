@@ -48,8 +48,8 @@ public:
     }
 };
 
-// Builds the frame of `g` fitted by `fit` into `out`. `ads` may be null.
-void build_frame(Game& g, const Fit& fit, const HouseAds* ads, const DialogLayout* dialog,
+// Builds the frame of `g` placed by `layout` into `out`. `ads` may be null.
+void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dialog,
                  const ImageSource& images, FrameList& out);
 
 // The dialog font's line height in screen pixels.

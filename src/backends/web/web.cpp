@@ -79,6 +79,7 @@ struct WebApp {
     HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
     DialogLayout dialog;
     FrameList frame, drawn;
+    int out_w = 0, out_h = 0;  // the canvas's size at the last frame
     bool drawn_any = false, first_shown = false;
     struct Slot {
         bool ready = false;
@@ -87,14 +88,15 @@ struct WebApp {
     std::vector<Slot> images;
     int prefetched_level = -1, kept_level = -1;
 
-    Fit fit() const {
+    DisplayLayout layout() const {
         int w = 0, h = 0;
         sl_web_canvas_size(&w, &h);
-        // While the banner is placed, the game stands above it instead of under it.
+        // The game stands above the banner: in spare height below it, or shrunk while it shows.
         const HouseAds::Screen ads = house.screen();
         const bool bottom = ads.banner && ads.banner_y + ads.banner_h >= h - 1;
-        return fit_screen(w, h, bottom ? h - ads.banner_y : 0);
+        return fit_display(w, h, bottom ? h - ads.banner_y : house.strip_h(), bottom);
     }
+    Fit fit() const { return layout().fit; }
 
     ImageState image(int id) {
         if (images.size() < game->sprites().size()) images.resize(game->sprites().size());
@@ -191,7 +193,7 @@ void WebApp::pointer(int what, double px, double py) {
         }
         return;
     }
-    // The bars beside the screen are not part of it: a press there is nobody's.
+    // The room around the screen is not part of it: a press there is nobody's.
     if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
     if (what == 0) {
         game->input_down(x, y, px, py);
@@ -221,7 +223,16 @@ void WebApp::key(int k) {
 }
 
 void WebApp::draw() {
-    const Fit f = fit();
+    int w = 0, h = 0;
+    sl_web_canvas_size(&w, &h);
+    if (w != out_w || h != out_h) {
+        // A new size (a turned phone, a resized window): the banner goes back to the bottom edge.
+        out_w = w;
+        out_h = h;
+        house.anchor_banner(w, h);
+    }
+    const DisplayLayout l = layout();
+    const Fit& f = l.fit;
     device.set_output(f.out_w, f.out_h);
     if (game->dialog()) {
         auto width = [](std::string_view s) {
@@ -230,7 +241,7 @@ void WebApp::draw() {
         dialog = layout_dialog(*game->dialog(), game->s.idioma, width, dialog_line_height());
     }
     build_frame(
-        *game, f, &house, &dialog, [this](int id) { return image(id); }, frame);
+        *game, l, &house, &dialog, [this](int id) { return image(id); }, frame);
     const bool dirty = sl_web_take_dirty() != 0;
     if (drawn_any && !dirty && frame == drawn) return;  // the picture has not changed
     std::vector<const char*> texts;
@@ -305,7 +316,7 @@ void web_tick() {
 int run_web(const WebOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "second-look: %s\n", e.what());
         return 2;

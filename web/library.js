@@ -324,21 +324,6 @@ mergeInto(LibraryManager.library, {
           i += 8;
           break;
         }
-        case 6: { // a part of an image, in fractions of its size
-          const img = SLW.images[c[i + 1]];
-          if (img && img.bmp) {
-            const w = img.bmp.width, h = img.bmp.height;
-            // Whole source pixels, at least one, inside the image.
-            const sw = Math.min(w, Math.max(1, Math.round((c[i + 4] - c[i + 2]) * w)));
-            const sh = Math.min(h, Math.max(1, Math.round((c[i + 5] - c[i + 3]) * h)));
-            const sx = Math.min(Math.floor(c[i + 2] * w), w - sw);
-            const sy = Math.min(Math.floor(c[i + 3] * h), h - sh);
-            ctx.globalAlpha = 1;
-            ctx.drawImage(img.bmp, sx, sy, sw, sh, c[i + 6], c[i + 7], c[i + 8], c[i + 9]);
-          }
-          i += 10;
-          break;
-        }
         default:
           i = n; // an unknown command: the rest of the list cannot be read
       }

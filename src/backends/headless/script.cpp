@@ -131,8 +131,12 @@ void run_line(Session& s, const ScriptLine& l, std::ostream& out, const RunOptio
         s.tap(x, y);
     } else if (c == "back") {
         expect_args(l, 0, "back");
-        if (g.dialog()) throw ScriptError{l.line, "back while a dialog is open (answer it first)"};
-        s.back();
+        // On an open dialog the back key answers it, as a phone's back button does.
+        if (g.dialog()) {
+            g.answer_back();
+        } else {
+            s.back();
+        }
     } else if (c == "answer") {
         expect_args(l, 1, "answer yes|no|ok");
         const std::string& a = l.args[0];

@@ -214,9 +214,9 @@ void WebApp::key(int k) {
         if (back) house.close();
         return;
     }
-    if (const auto& d = game->dialog()) {
-        if (enter) game->answer(true);
-        if (back) game->answer(d->type == Dialog::Type::Message);
+    if (game->dialog()) {
+        if (enter) game->answer_default();
+        if (back) game->answer_back();
         return;
     }
     if (back) game->input_back();

@@ -45,7 +45,7 @@ Stats stats(std::vector<double> v) {
 int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     int frames = 3000;
-    std::filesystem::path assets = sl::default_assets_dir(argv[0]);
+    std::filesystem::path assets = SL_SOURCE_ASSETS;
     bool window = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

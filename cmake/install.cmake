@@ -15,6 +15,9 @@ list(SORT sl_licence_texts)
 list(PREPEND sl_licence_texts LicenseRef-SecondLook)
 list(JOIN sl_licence_texts " AND " SL_PROJECT_LICENSE)
 
+# The build tree runs like an installed game: its program finds the assets beside it.
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${PROJECT_BINARY_DIR}/assets SYMBOLIC)
+
 set(sl_pkg ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${SL_APP_ID}.metainfo.xml.in ${sl_pkg}/${SL_APP_ID}.metainfo.xml @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/second-look.6 ${sl_pkg}/second-look.6 @ONLY)

@@ -4,7 +4,8 @@
 #   scripts/serve-web.sh [--no-build] [PORT]      default port 8080, or $PORT
 # The site is build/web/site (SL_WEB_SITE=DIR serves another folder). Open the printed address
 # in a browser; for a phone, use the browser's device emulation or a port forward, since the
-# server listens on 127.0.0.1 only.
+# server listens on 127.0.0.1 only. Like a well-set static host it sends a file's .br or .gz
+# twin, with its Content-Encoding, to a browser that accepts it (docs/web.md, "Hosting").
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,7 +31,6 @@ PY
 }
 
 if ((BUILD)); then
-    "$ROOT/scripts/web-deps.sh" >/dev/null
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     if has_web_preset; then
         (cd "$ROOT" && emcmake cmake --preset web >/dev/null && cmake --build --preset web)
@@ -50,7 +50,8 @@ fi
 
 echo "Second Look: http://127.0.0.1:$PORT/  (serving $SITE; Ctrl-C stops)"
 if command -v node >/dev/null; then
-    # The tests' server: the right types for .wasm, .data and .webmanifest, no caching.
+    # The tests' server: the right types for .wasm, .data and .webmanifest, validators, and the
+    # precompressed twins.
     exec node -e '
         const h = require(process.argv[1]);
         h.startServer(process.argv[2], Number(process.argv[3])).catch((e) => {

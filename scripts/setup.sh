@@ -15,7 +15,7 @@ packages=(
 for arg in "$@"; do
   case $arg in
     --web)
-      packages+=(emscripten chromium dpkg-dev xz-utils)
+      packages+=(emscripten chromium python3-pil fonttools python3-brotli)
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
     --package) packages+=(dpkg-dev lintian desktop-file-utils appstream) ;;

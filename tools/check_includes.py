@@ -11,6 +11,9 @@ A folder includes its own files and the folders below it, never one beside it or
 Each backend includes no other backend, and only the backends include SDL or the browser's
 headers. An include of a folder the list does not know fails too, so a new folder is placed in
 the layering when it is made.
+
+Outside the runtime, an entity's number is named by a declared Field constant, never by a string
+literal, so that a misspelt name cannot make a new number worth 0.
 """
 import os
 import re
@@ -33,6 +36,7 @@ RANKS = {
 }
 PLATFORM_HEADERS = re.compile(r"^(SDL|SDL2/|emscripten|sl_web)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+LITERAL_FIELD = re.compile(r'\bnum\(\s*"')
 
 
 def folder_of(path):
@@ -62,6 +66,8 @@ def check(src):
                 continue
             with open(full, encoding="utf-8") as f:
                 for n, line in enumerate(f, 1):
+                    if here != "engine" and LITERAL_FIELD.search(line):
+                        faults.append(f"{rel}:{n}: name the entity's number by a declared Field")
                     m = INCLUDE.match(line)
                     if not m:
                         continue
@@ -90,7 +96,7 @@ def main():
     for f in faults:
         print(f, file=sys.stderr)
     if faults:
-        print(f"check_includes: {len(faults)} include(s) against the layering", file=sys.stderr)
+        print(f"check_includes: {len(faults)} fault(s)", file=sys.stderr)
         return 1
     return 0
 

@@ -3,8 +3,8 @@
 // starts at the first tap, the system back button, saved progress that outlives the tab, photos
 // fetched when a level needs them, and offline play once the game has been opened.
 //
-// The C side (src/backends/sdl on __EMSCRIPTEN__) talks to this file through web/library.js;
-// docs/web.md lists the contract.
+// The C side (src/backends/web) talks to this file through web/library.js; docs/web.md lists the
+// contract.
 'use strict';
 
 (function () {
@@ -13,11 +13,31 @@
   const ASSET_STATE = { missing: 0, loading: 1, ready: 2, failed: 3 };
 
   const canvas = document.getElementById('canvas');
+  const splash = document.getElementById('splash');
   const loading = document.getElementById('loading');
   const loadingText = document.getElementById('loading-text');
-  const gameScript = document.currentScript && document.currentScript.dataset.game;
+  const data = (document.currentScript && document.currentScript.dataset) || {};
+  const gameScript = data.game;
+  // Art with a smaller WebP twin on the site, and the font's parts with their unicode ranges
+  // (web/pack-site.py); without them the original files are fetched.
+  const webp = new Set((data.webp || '').split(' ').filter(Boolean));
+  const fontParts = (data.fonts || '').split(' ').filter(Boolean).map((p) => {
+    const [file, range] = p.split('|');
+    return { file, range };
+  });
 
   // --- Loading indicator and failures --------------------------------------------------------
+
+  // The page shows the splash art itself from its first paint; the game's splash counts from
+  // then (sl_web_since_first_paint), so the load hides behind it.
+  let splashShownAt = null;
+  function splashShown() {
+    if (splashShownAt === null) splashShownAt = performance.now();
+  }
+  if (splash) {
+    if (splash.complete && splash.naturalWidth) splashShown();
+    else splash.addEventListener('load', splashShown);
+  }
 
   let firstFrameShown = false;
   function firstFrame() {
@@ -25,6 +45,7 @@
     firstFrameShown = true;
     loading.classList.add('done');
     setTimeout(() => { loading.hidden = true; }, 250);
+    if (splash) splash.hidden = true;
   }
 
   function fail(text) {
@@ -108,6 +129,11 @@
 
   const assets = new Map(); // path -> state
 
+  // The site's URL of an asset file ('ui/x.png'), its WebP twin where the site has one.
+  function assetUrl(file) {
+    return 'assets/' + (webp.has(file) ? file.replace(/\.png$/, '.webp') : file);
+  }
+
   function assetPath(path) {
     return path.charAt(0) === '/' ? path : '/' + path;
   }
@@ -124,7 +150,6 @@
   }
 
   const inflight = new Map(); // path -> Promise<boolean>
-  let warmed = false;
 
   function fetchAsset(path) {
     path = assetPath(path);
@@ -145,12 +170,6 @@
         FS.writeFile(part, new Uint8Array(buf));
         FS.rename(part, path);
         assets.set(path, ASSET_STATE.ready);
-        if (!warmed) {
-          // The first level is under way: let the service worker fetch the other levels'
-          // photos in the background, so a phone that played once can play offline.
-          warmed = true;
-          setTimeout(warmCache, 4000);
-        }
         return true;
       })
       .catch((err) => {
@@ -165,9 +184,23 @@
 
   // --- Service worker ----------------------------------------------------------------------------
 
-  function warmCache() {
+  // Asks the worker to keep files (paths under the site such as 'assets/photos/level02.jpg').
+  // Files the page fetches while the worker controls it are kept as they pass; the ones it
+  // fetched before are handed over once the worker takes control.
+  const kept = new Set();
+  function keep(paths) {
     const sw = navigator.serviceWorker && navigator.serviceWorker.controller;
-    if (sw) sw.postMessage({ type: 'warm' });
+    const fresh = paths.map((p) => (p.charAt(0) === '/' ? p.slice(1) : p)).filter((p) => !kept.has(p));
+    if (!sw || !fresh.length) return;
+    fresh.forEach((p) => kept.add(p));
+    sw.postMessage({ type: 'keep', paths: fresh });
+  }
+  // The file the page fetched for an asset path ('/assets/ui/x.png' may have come as x.webp).
+  function fetchedAs(path) {
+    return path.startsWith('/assets/') ? assetUrl(path.slice('/assets/'.length)) : path;
+  }
+  function keepUsed() {
+    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => fetchedAs(p)));
   }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
@@ -176,15 +209,56 @@
         console.warn('second-look: no offline support', err);
       });
     });
+    navigator.serviceWorker.addEventListener('controllerchange', keepUsed);
+    navigator.serviceWorker.ready.then(() => setTimeout(keepUsed, 0));
   }
 
   // --- Audio: browsers keep an AudioContext suspended until a user gesture ----------------------
 
   function unlockAudio() {
-    const sdl = Module.SDL2;
-    const ctx = sdl && sdl.audioContext;
-    if (ctx && ctx.state !== 'running' && ctx.resume) ctx.resume().catch(() => {});
+    if (Module.slAudioUnlock) Module.slAudioUnlock();
   }
+
+  // --- The canvas: as many pixels as the screen has under its CSS box --------------------------
+
+  function sizeCanvas() {
+    const r = canvas.getBoundingClientRect();
+    const k = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(r.width * k));
+    const h = Math.max(1, Math.round(r.height * k));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (window.Module && Module.slCanvasResized) Module.slCanvasResized();
+    }
+  }
+  sizeCanvas();
+  addEventListener('resize', sizeCanvas);
+  if (window.ResizeObserver) new ResizeObserver(sizeCanvas).observe(canvas);
+
+  // --- Input: the primary pointer and two keys, queued for the game's next frame ----------------
+
+  function pointer(what) {
+    return (e) => {
+      if (!e.isPrimary || typeof Module._sl_web_pointer !== 'function') return;
+      if (what === 0 && canvas.setPointerCapture) {
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
+      }
+      const r = canvas.getBoundingClientRect();
+      Module._sl_web_pointer(what, ((e.clientX - r.left) * canvas.width) / r.width,
+        ((e.clientY - r.top) * canvas.height) / r.height);
+      if (what === 0) e.preventDefault();
+    };
+  }
+  canvas.addEventListener('pointerdown', pointer(0));
+  canvas.addEventListener('pointermove', pointer(1));
+  canvas.addEventListener('pointerup', pointer(2));
+  canvas.addEventListener('pointercancel', pointer(2));
+  addEventListener('keydown', (e) => {
+    if (e.repeat || typeof Module._sl_web_key !== 'function') return;
+    if (e.key === 'Escape') Module._sl_web_key(0);
+    else if (e.key === 'Enter') Module._sl_web_key(1);
+  });
 
   // --- Back button and back gesture -> the game's back key --------------------------------------
   // We keep one extra history entry above the page. Going back pops it: we tell the game, and put
@@ -205,7 +279,7 @@
       Module._sl_web_back();
       return;
     }
-    // Without the hook, a synthetic Escape reaches SDL as its back key.
+    // Without the hook, a synthetic Escape is the back key.
     for (const type of ['keydown', 'keyup']) {
       window.dispatchEvent(new KeyboardEvent(type, {
         key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true,
@@ -291,6 +365,14 @@
     slFetchAsset: fetchAsset,
     slAssetState: assetState,
     slAssetStates: () => Object.fromEntries(assets),
+    slTrackAsset: (path, state) => {
+      assets.set(path, state);
+      if (state === ASSET_STATE.ready) keep([fetchedAs(path)]);
+    },
+    slKeep: keep,
+    slAssetUrl: assetUrl,
+    slFontParts: fontParts,
+    slSinceFirstPaint: () => (splashShownAt === null ? 0 : performance.now() - splashShownAt),
     slQuit: quit,
     slVibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
   };

@@ -1,9 +1,10 @@
 # Lays out the web site after the game is linked (run by sl_web_app in cmake/web.cmake):
 #   cmake -DWEB_DIR=web -DSITE_DIR=out -DGAME=second-look -DASSET_DIR=assets
-#         "-DON_DEMAND=photos" -P web/site.cmake
+#         "-DON_DEMAND=photos" [-DPYTHON=python3] -P web/site.cmake
 # SITE_DIR already holds GAME.js, GAME.wasm and GAME.data. This adds the page, its style and
-# glue, the manifest and icons, the on-demand assets, and the service worker with its version
-# (a hash of every file it caches) and file lists.
+# glue, the manifest and icons, the on-demand assets with their smaller twins (WebP art, the
+# font in WOFF2 parts: web/pack-site.py), the service worker with its version (a hash of every
+# file it caches) and file lists, and a .br and .gz twin of every compressible file.
 cmake_minimum_required(VERSION 3.20)
 
 foreach(_v WEB_DIR SITE_DIR GAME ASSET_DIR)
@@ -11,13 +12,13 @@ foreach(_v WEB_DIR SITE_DIR GAME ASSET_DIR)
     message(FATAL_ERROR "site.cmake: ${_v} not set")
   endif()
 endforeach()
-
-# The page, with the game's script name filled in.
-file(READ "${WEB_DIR}/index.html" _html)
-string(REPLACE "@SL_WEB_GAME_JS@" "${GAME}.js" _html "${_html}")
-file(WRITE "${SITE_DIR}/index.html.new" "${_html}")
-file(COPY_FILE "${SITE_DIR}/index.html.new" "${SITE_DIR}/index.html" ONLY_IF_DIFFERENT)
-file(REMOVE "${SITE_DIR}/index.html.new")
+if(NOT DEFINED PYTHON)
+  # Debian's own Python first: it is the one with Pillow, fontTools and brotli installed.
+  find_program(PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(NOT PYTHON)
+    find_program(PYTHON NAMES python3)
+  endif()
+endif()
 
 foreach(_f shell.js style.css manifest.webmanifest)
   file(COPY_FILE "${WEB_DIR}/${_f}" "${SITE_DIR}/${_f}" ONLY_IF_DIFFERENT)
@@ -28,8 +29,8 @@ foreach(_f IN LISTS _icons)
   file(COPY_FILE "${WEB_DIR}/icons/${_f}" "${SITE_DIR}/icons/${_f}" ONLY_IF_DIFFERENT)
 endforeach()
 
-# On-demand assets keep their path under assets/: the game opens /assets/photos/x.jpg and the
-# page fetches assets/photos/x.jpg into exactly that place.
+# On-demand assets keep their path under assets/: the game asks for ui/x.png and the page
+# fetches assets/ui/x.png (or its WebP twin).
 # An item is a folder (everything in it) or a file pattern, both relative to ASSET_DIR.
 set(_lazy "")
 set(_files "")
@@ -50,21 +51,77 @@ foreach(_f IN LISTS _files)
   list(APPEND _lazy "assets/${_f}")
 endforeach()
 
-# Files left from an earlier list (an asset moved to the preload, or deleted) go.
+# The smaller twins: WebP art and the font's parts.
+set(_webp "")
+set(_fonts "")
+if(PYTHON)
+  execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" images "${SITE_DIR}"
+    OUTPUT_VARIABLE _packed RESULT_VARIABLE _rc)
+  if(_rc EQUAL 0)
+    # Two lines of space-separated items (the font's carry ranges with commas, never ';').
+    string(FIND "${_packed}" "\n" _nl)
+    if(_nl GREATER_EQUAL 0)
+      string(SUBSTRING "${_packed}" 0 ${_nl} _webp)
+      math(EXPR _nl "${_nl} + 1")
+      string(SUBSTRING "${_packed}" ${_nl} -1 _fonts)
+      string(STRIP "${_fonts}" _fonts)
+    endif()
+  endif()
+endif()
+string(REPLACE " " ";" _webp_list "${_webp}")
+foreach(_f IN LISTS _webp_list)
+  if(_f)
+    string(REGEX REPLACE "\\.png$" ".webp" _t "assets/${_f}")
+    list(APPEND _lazy "${_t}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "fonts/[^| ]+" _font_files "${_fonts}")
+foreach(_f IN LISTS _font_files)
+  list(APPEND _lazy "assets/${_f}")
+endforeach()
+
+# Files left from an earlier layout (an asset moved or deleted, a twin no longer smaller) go.
 file(GLOB_RECURSE _old RELATIVE "${SITE_DIR}" "${SITE_DIR}/assets/*")
 foreach(_f IN LISTS _old)
-  if(NOT _f IN_LIST _lazy)
+  string(REGEX REPLACE "\\.(br|gz)$" "" _base "${_f}")
+  if(NOT _base IN_LIST _lazy)
     file(REMOVE "${SITE_DIR}/${_f}")
   endif()
 endforeach()
 
-# What the service worker fetches at install: the page and everything it needs to start.
+# The page, with the game's script and the twins' lists filled in. It shows
+# the splash at its first paint, in its smallest form.
+set(_splash "assets/ui/spr_splash.png")
+if("assets/ui/spr_splash.webp" IN_LIST _lazy)
+  set(_splash "assets/ui/spr_splash.webp")
+endif()
+file(READ "${WEB_DIR}/index.html" _html)
+string(REPLACE "@SL_WEB_GAME_JS@" "${GAME}.js" _html "${_html}")
+string(REPLACE "@SL_WEB_SPLASH@" "${_splash}" _html "${_html}")
+string(REPLACE "@SL_WEB_WEBP@" "${_webp}" _html "${_html}")
+string(REPLACE "@SL_WEB_FONTS@" "${_fonts}" _html "${_html}")
+file(WRITE "${SITE_DIR}/index.html.new" "${_html}")
+file(COPY_FILE "${SITE_DIR}/index.html.new" "${SITE_DIR}/index.html" ONLY_IF_DIFFERENT)
+file(REMOVE "${SITE_DIR}/index.html.new")
+
+# What the service worker fetches at install: the page and everything it needs to start,
+# the splash it shows at once included.
 set(_core ./ index.html shell.js style.css manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
+if(_splash IN_LIST _lazy)
+  list(APPEND _core "${_splash}")
+  list(REMOVE_ITEM _lazy "${_splash}")
+endif()
 if(EXISTS "${SITE_DIR}/${GAME}.data")
   list(APPEND _core "${GAME}.data")
 endif()
+# Of the icons, the ones the page itself names (the manifest's larger ones are fetched by the
+# browser when it wants them, and kept as they pass).
+file(STRINGS "${WEB_DIR}/index.html" _icon_links REGEX "href=\"icons/")
 foreach(_f IN LISTS _icons)
-  list(APPEND _core "icons/${_f}")
+  string(FIND "${_icon_links}" "icons/${_f}" _at)
+  if(_at GREATER_EQUAL 0)
+    list(APPEND _core "icons/${_f}")
+  endif()
 endforeach()
 
 # The version changes whenever any cached file does.
@@ -95,7 +152,14 @@ file(READ "${WEB_DIR}/sw.js" _sw)
 string(REPLACE "@SL_WEB_VERSION@" "${_version}" _sw "${_sw}")
 string(REPLACE "/*@SL_WEB_CORE@*/" "${_core_js}" _sw "${_sw}")
 string(REPLACE "/*@SL_WEB_LAZY@*/" "${_lazy_js}" _sw "${_sw}")
-file(WRITE "${SITE_DIR}/sw.js" "${_sw}")
+file(WRITE "${SITE_DIR}/sw.js.new" "${_sw}")
+file(COPY_FILE "${SITE_DIR}/sw.js.new" "${SITE_DIR}/sw.js" ONLY_IF_DIFFERENT)
+file(REMOVE "${SITE_DIR}/sw.js.new")
+
+# Precompressed twins for hosts that serve them (scripts/serve-web.sh does).
+if(PYTHON)
+  execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" compress "${SITE_DIR}")
+endif()
 
 list(LENGTH _lazy _n)
 message(STATUS "web site ${SITE_DIR}: version ${_version}, ${_n} on-demand files")

@@ -1,13 +1,15 @@
-// Service worker: keeps the game's files so a phone that played once can play offline.
-// The build (web/site.cmake) fills in the version and the two file lists below; a new build
-// has a new version, so the browser installs the new worker and the old cache is dropped.
+// Service worker: keeps the game's files so a phone that played once can play offline: the page
+// and its code at install, every file the game has used since (what has been played), and the
+// photos of the next three levels, which the page asks for when a level begins ('keep'). The
+// build (web/site.cmake) fills in the version and the lists below; a new build has a new version,
+// so the browser installs the new worker and the old cache is dropped.
 'use strict';
 
 const VERSION = '@SL_WEB_VERSION@';
 const CACHE = 'second-look-' + VERSION;
-// Fetched at install: everything needed to start the game and reach the first level.
+// Fetched at install: the page, its code and the splash.
 const CORE = [/*@SL_WEB_CORE@*/];
-// Fetched in the background once the first level has started (the page says 'warm').
+// Every other file the site has: the only ones the page may ask the worker to keep.
 const LAZY = [/*@SL_WEB_LAZY@*/];
 
 const scope = new URL(self.registration.scope);
@@ -38,10 +40,13 @@ async function ownCache() {
   return (await caches.has(CACHE)) ? caches.open(CACHE) : null;
 }
 
-async function warm() {
+// Files the page used before this worker controlled it, and the next levels' photos: fetched
+// once into the cache (revalidated, so what the page has just downloaded costs a 304).
+async function keep(paths) {
   const cache = await ownCache();
   if (!cache) return;
-  for (const p of LAZY) {
+  for (const p of paths) {
+    if (!LAZY.includes(p)) continue;
     const url = toURL(p);
     if (await cache.match(url)) continue;
     try {
@@ -54,7 +59,9 @@ async function warm() {
 }
 
 self.addEventListener('message', (event) => {
-  if (event.data && event.data.type === 'warm') event.waitUntil(warm());
+  if (event.data && event.data.type === 'keep' && Array.isArray(event.data.paths)) {
+    event.waitUntil(keep(event.data.paths));
+  }
 });
 
 // Cache first: the cache is versioned, so what it holds always belongs to this build. Files not

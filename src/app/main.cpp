@@ -6,7 +6,11 @@
 
 #include "app/options.hpp"
 #include "backends/headless/script.hpp"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/web.hpp"
+#else
 #include "backends/sdl/window.hpp"
+#endif
 
 int main(int argc, char** argv) {
     sl::AppOptions opts;
@@ -29,6 +33,15 @@ int main(int argc, char** argv) {
         run.screenshot = sl::screenshot_function();
         return sl::run_script(run, std::cout, std::cerr);
     }
+#ifdef __EMSCRIPTEN__
+    sl::WebOptions web;
+    web.save_dir = opts.save_dir;
+    web.assets = opts.assets;
+    web.seed = opts.seed;
+    web.seed_given = opts.seed_given;
+    web.lang = opts.lang;
+    return sl::run_web(web);
+#else
     sl::WindowOptions window;
     window.fullscreen = opts.fullscreen;
     window.scale = opts.scale;
@@ -40,4 +53,5 @@ int main(int argc, char** argv) {
     window.dump_on_exit = opts.dump_on_exit;
     window.quit_after_frames = opts.quit_after_frames;
     return sl::run_window(window);
+#endif
 }

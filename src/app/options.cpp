@@ -65,7 +65,16 @@ bool parse_options(int argc, char** argv, AppOptions& o, std::string& error) {
         error = "--headless needs --script FILE";
         return false;
     }
-    if (o.assets.empty()) o.assets = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+    if (o.assets.empty()) {
+        o.assets = default_assets_dir();
+        if (o.assets.empty()) {
+            error =
+                "cannot find the game's assets (its sprites.tsv) in ../share/second-look or assets "
+                "beside the program, nor in SECOND_LOOK_ASSETS; reinstall the game or give "
+                "--assets DIR";
+            return false;
+        }
+    }
     return true;
 }
 

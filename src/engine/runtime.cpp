@@ -1,6 +1,7 @@
 #include "engine/runtime.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace sl {
@@ -17,6 +18,7 @@ double Entity::num(std::string_view name) const {
     for (const auto& [k, v] : fields_) {
         if (k == name) return v;
     }
+    assert(!"an entity's number read before it was ever set: a misspelt name?");
     return 0.0;
 }
 
@@ -215,18 +217,29 @@ void Runtime::apply_input() {
     pointer_.pressed = false;
     pointer_.released = false;
     back_pressed_ = false;
-    for (const InputEvent& ev : input_) {
+    size_t used = 0;
+    for (; used < input_.size(); ++used) {
+        const InputEvent& ev = input_[used];
+        const bool edge =
+            (ev.type == InputEvent::Type::Down && !down_) || (ev.type == InputEvent::Type::Up && down_);
+        // Past this frame's press or release, everything waits for the next frame.
+        if (pointer_.pressed || pointer_.released) break;
         switch (ev.type) {
             case InputEvent::Type::Down:
-                last_dx_ = ev.dx, last_dy_ = ev.dy, last_raw_x_ = ev.raw_x, last_raw_y_ = ev.raw_y;
-                if (!down_) pointer_.pressed = true;
-                down_ = true;
-                break;
             case InputEvent::Type::Move:
                 last_dx_ = ev.dx, last_dy_ = ev.dy, last_raw_x_ = ev.raw_x, last_raw_y_ = ev.raw_y;
+                if (edge) {
+                    pointer_.pressed = true;
+                    pointer_.dragged = false;
+                    press_dx_ = ev.dx, press_dy_ = ev.dy;
+                    down_ = true;
+                } else if (down_) {
+                    const double mx = ev.dx - press_dx_, my = ev.dy - press_dy_;
+                    if (mx * mx + my * my > kTapSlop * kTapSlop) pointer_.dragged = true;
+                }
                 break;
             case InputEvent::Type::Up:
-                if (down_) pointer_.released = true;
+                if (edge) pointer_.released = true;
                 down_ = false;
                 break;
             case InputEvent::Type::Back:
@@ -234,7 +247,7 @@ void Runtime::apply_input() {
                 break;
         }
     }
-    input_.clear();
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(used));
     pointer_.held = down_;
     pointer_.dx = last_dx_;
     pointer_.dy = last_dy_;
@@ -354,41 +367,66 @@ void Runtime::step() {
 
 // ---------------------------------------------------------------- dialogs
 
-void Runtime::ask(std::string text, std::function<void(Runtime&, bool)> then) {
-    queued_dialogs_.push_back({Dialog{Dialog::Type::Question, std::move(text)}, std::move(then)});
+void Runtime::ask(std::string text, std::function<void(Runtime&, bool)> then, AskKeys keys) {
+    queued_dialogs_.push_back({Dialog{Dialog::Type::Question, std::move(text), keys.default_yes},
+                               std::move(then), std::move(keys.on_back)});
     if (!dialog_) open_next_dialog();
 }
 
 void Runtime::message(std::string text, std::function<void(Runtime&)> then) {
     std::function<void(Runtime&, bool)> k;
     if (then) k = [then = std::move(then)](Runtime& rt, bool) { then(rt); };
-    queued_dialogs_.push_back({Dialog{Dialog::Type::Message, std::move(text)}, std::move(k)});
+    queued_dialogs_.push_back({Dialog{Dialog::Type::Message, std::move(text)}, std::move(k), {}});
     if (!dialog_) open_next_dialog();
 }
 
 void Runtime::open_next_dialog() {
     if (queued_dialogs_.empty()) return;
-    dialog_ = std::move(queued_dialogs_.front().first);
-    dialog_then_ = std::move(queued_dialogs_.front().second);
+    QueuedDialog& q = queued_dialogs_.front();
+    dialog_ = std::move(q.dialog);
+    dialog_then_ = std::move(q.then);
+    dialog_back_ = std::move(q.on_back);
     queued_dialogs_.pop_front();
 }
 
 void Runtime::dialogs_clear() {
     dialog_.reset();
     dialog_then_ = nullptr;
+    dialog_back_ = nullptr;
     queued_dialogs_.clear();
+}
+
+void Runtime::close_dialog(const std::function<void(Runtime&)>& run) {
+    dialog_.reset();
+    dialog_then_ = nullptr;
+    dialog_back_ = nullptr;
+    if (run) run(*this);
+    sweep();
+    check_lives();
+    if (!dialog_) open_next_dialog();
+    apply_pending();
 }
 
 void Runtime::answer(bool yes) {
     if (!dialog_) return;
     auto then = std::move(dialog_then_);
-    dialog_.reset();
-    dialog_then_ = nullptr;
-    if (then) then(*this, yes);
-    sweep();
-    check_lives();
-    if (!dialog_) open_next_dialog();
-    apply_pending();
+    close_dialog([&then, yes](Runtime& rt) {
+        if (then) then(rt, yes);
+    });
+}
+
+void Runtime::answer_default() {
+    if (dialog_) answer(dialog_->default_yes);
+}
+
+void Runtime::answer_back() {
+    if (!dialog_) return;
+    if (!dialog_back_) {
+        answer(dialog_->type == Dialog::Type::Message);
+        return;
+    }
+    auto back = std::move(dialog_back_);
+    close_dialog(back);
 }
 
 // ---------------------------------------------------------------- drawing

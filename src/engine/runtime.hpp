@@ -27,10 +27,15 @@
 
 namespace sl {
 
+// How far, in pixels of the 480 x 640 display, the pointer may stray from where it was pressed
+// before its release stops being a tap. Display pixels, so the same on every device.
+inline constexpr double kTapSlop = 10;
+
 struct Pointer {
     bool pressed = false;         // went down this frame
     bool held = false;            // is down now
     bool released = false;        // went up this frame
+    bool dragged = false;         // strayed beyond kTapSlop since its press: the release is no tap
     double x = 0, y = 0;          // on the screen area, through the view whose port holds it
     double dx = 0, dy = 0;        // on the 480 x 640 display
     double raw_x = 0, raw_y = 0;  // in device pixels
@@ -39,6 +44,14 @@ struct Pointer {
 struct Dialog {
     enum class Type { Question, Message } type = Type::Question;
     std::string text;
+    bool default_yes = true;  // what Enter answers; its button is the one drawn highlighted
+};
+
+// How a question takes the keys: Enter answers its default, the back key answers no unless the
+// question has a back answer of its own.
+struct AskKeys {
+    bool default_yes = true;
+    std::function<void(Runtime&)> on_back;  // the back key's answer, instead of no
 };
 
 class Runtime {
@@ -82,13 +95,14 @@ public:
     bool ended() const { return ended_; }
     const ScreenDef& screen() const { return *screen_; }
 
-    // --- score and lives: the runtime's own counters; a fall of lives to 0 runs LivesOut.
-    // Lives start at 0: the first level entered after a launch clears misses saved for it, so a
-    // loss cut short by the game's end (three misses saved, no lose panel yet) is not lost again.
+    // --- score and lives: the runtime's own counters, both 0 at a launch; a fall of lives from
+    // above 0 to 0 or below runs LivesOut.
     int score = 0;
     int lives = 0;
 
-    // --- input, applied at the start of the next frame
+    // --- input, applied at the start of the next frame. A frame takes at most one press or
+    // release: whatever follows it waits for the next frame, so every tap is held at least one
+    // frame and a press and its release are never served together.
     void input_down(double dx, double dy, double raw_x, double raw_y);
     void input_move(double dx, double dy, double raw_x, double raw_y);
     void input_up();
@@ -99,10 +113,12 @@ public:
     Views views;
 
     // --- dialogs
-    void ask(std::string text, std::function<void(Runtime&, bool)> then);
+    void ask(std::string text, std::function<void(Runtime&, bool)> then, AskKeys keys = {});
     void message(std::string text, std::function<void(Runtime&)> then = {});
     const std::optional<Dialog>& dialog() const { return dialog_; }
     void answer(bool yes);  // closes the open dialog and runs its continuation
+    void answer_default();  // Enter: the open dialog's default answer
+    void answer_back();     // the back key: a message's ok, a question's no or its own back answer
 
     // --- the rest
     Random& random() { return random_; }
@@ -145,6 +161,7 @@ private:
     void build_screen(const ScreenDef& s, bool game_start);
     void clear_screen(bool keep_persistent);
     void open_next_dialog();
+    void close_dialog(const std::function<void(Runtime&)>& run);
     void dialogs_clear();
 
     const KindTable& kinds_;
@@ -168,11 +185,18 @@ private:
     std::vector<InputEvent> input_;
     bool back_pressed_ = false;
     double last_dx_ = 0, last_dy_ = 0, last_raw_x_ = 0, last_raw_y_ = 0;
+    double press_dx_ = 0, press_dy_ = 0;
     bool down_ = false;
 
     std::optional<Dialog> dialog_;
+    struct QueuedDialog {
+        Dialog dialog;
+        std::function<void(Runtime&, bool)> then;
+        std::function<void(Runtime&)> on_back;
+    };
     std::function<void(Runtime&, bool)> dialog_then_;
-    std::deque<std::pair<Dialog, std::function<void(Runtime&, bool)>>> queued_dialogs_;
+    std::function<void(Runtime&)> dialog_back_;
+    std::deque<QueuedDialog> queued_dialogs_;
 
     DrawList draw_;
     bool drawing_gui_ = false;

@@ -1,5 +1,6 @@
 // Views: a region of the screen area shown in a port of the display. View 0 is the main view
-// (it scrolls the level select); views 1 and up are extra views drawn over it when enabled.
+// (moving its region scrolls a tall screen area); views 1 and up are extra views drawn over it
+// when enabled.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "engine/table_text.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,36 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
     return out;
 }
 
+namespace {
+
+// A photo or picture cut short (a copy interrupted, a disk that lost its end) decodes as grey
+// with no word: each image present must end as its format ends. Files not present are left to
+// the renderer (the web fetches its art when it is needed).
+void check_images(const Content& c) {
+    for (size_t i = 0; i < c.sprites.size(); ++i) {
+        const std::string& file = c.sprites.at(static_cast<SpriteId>(i)).file;
+        const bool jpeg = file.size() > 4 &&
+                          (file.substr(file.size() - 4) == ".jpg" || file.substr(file.size() - 5) == ".jpeg");
+        const bool png = file.size() > 4 && file.substr(file.size() - 4) == ".png";
+        if (!jpeg && !png) continue;
+        std::ifstream in(c.dir / file, std::ios::binary | std::ios::ate);
+        if (!in) continue;
+        const std::streamoff size = in.tellg();
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(static_cast<size_t>(tail), '\0');
+        in.seekg(size - tail);
+        in.read(end.data(), tail);
+        // JPEG: the end-of-image marker (a few bytes of padding may follow it); PNG: the IEND chunk.
+        const bool whole =
+            jpeg ? end.find("\xFF\xD9") != std::string::npos : end.find("IEND") != std::string::npos;
+        if (!whole)
+            throw std::runtime_error((c.dir / file).string() +
+                                     ": the image is cut short (its end is missing)");
+    }
+}
+
+}  // namespace
+
 Content Content::load(const std::filesystem::path& dir) {
     Content c;
     c.dir = dir;
@@ -119,29 +150,45 @@ Content Content::load(const std::filesystem::path& dir) {
                                      " is not in sprites.tsv");
         }
     }
-    if (std::filesystem::exists(dir / "credits.tsv")) {
-        c.credits = parse_credits(read_file(dir / "credits.tsv"), (dir / "credits.tsv").string());
+    // One photo credit per level: the credits screen and the message after each level need them all.
+    c.credits = parse_credits(read_file(dir / "credits.tsv"), (dir / "credits.tsv").string());
+    if (c.credits.size() != c.levels.size()) {
+        table_error((dir / "credits.tsv").string(), 0,
+                    "expected " + std::to_string(c.levels.size()) + " credit rows, found " +
+                        std::to_string(c.credits.size()));
     }
+    check_images(c);
     if (std::filesystem::exists(dir / "settings.txt")) {
         c.settings = parse_settings(read_file(dir / "settings.txt"), (dir / "settings.txt").string());
     }
     return c;
 }
 
-std::filesystem::path default_assets_dir(const char* argv0) {
-    if (const char* env = std::getenv("SECOND_LOOK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    if (argv0) {
-        auto exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
-        for (auto p : {exe / "assets", exe / ".." / "share" / "second-look" / "assets"}) {
-            if (std::filesystem::exists(p / "sprites.tsv", ec)) return p;
-        }
+std::vector<std::filesystem::path> assets_dir_candidates(const std::filesystem::path& exe, const char* env) {
+    std::vector<std::filesystem::path> out;
+    if (!exe.empty()) {
+        const auto dir = exe.parent_path();
+        out.push_back(dir.parent_path() / "share" / "second-look");
+        out.push_back(dir / "assets");
     }
-#ifdef SL_SOURCE_ASSETS
-    return SL_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
+    if (env && *env) out.emplace_back(env);
+    return out;
+}
+
+std::filesystem::path find_assets_dir(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& dir : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / "sprites.tsv", ec)) return dir;
+    }
+    return {};
+}
+
+std::filesystem::path default_assets_dir() {
+    std::error_code ec;
+    // The real file of the running program, whatever name or link started it.
+    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    return find_assets_dir(
+        assets_dir_candidates(ec ? std::filesystem::path() : exe, std::getenv("SECOND_LOOK_ASSETS")));
 }
 
 }  // namespace sl

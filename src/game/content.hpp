@@ -50,7 +50,14 @@ std::vector<Credit> parse_credits(std::string_view text, std::string_view source
 std::map<std::string, std::string> parse_settings(std::string_view text,
                                                   std::string_view source = "settings.ini");
 
-// The assets folder: SECOND_LOOK_ASSETS, else beside the executable, else the source tree's.
-std::filesystem::path default_assets_dir(const char* argv0);
+// Where a program at exe looks for its assets, in order: PREFIX/share/second-look for a program
+// in PREFIX/bin or PREFIX/games (installed), "assets" beside the program (the build tree lays
+// them out so), then env (SECOND_LOOK_ASSETS) when it is set. exe is the program's real path.
+std::vector<std::filesystem::path> assets_dir_candidates(const std::filesystem::path& exe, const char* env);
+
+// The first candidate that holds the assets (its sprites.tsv), for the running program
+// (/proc/self/exe); empty when there is none. Never the source tree.
+std::filesystem::path find_assets_dir(const std::vector<std::filesystem::path>& candidates);
+std::filesystem::path default_assets_dir();
 
 }  // namespace sl

@@ -2,9 +2,12 @@
 // Every handler of every kind receives it.
 #pragma once
 
+#include <any>
 #include <array>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime.hpp"
@@ -52,6 +55,12 @@ std::unique_ptr<GameDefs> make_defs(const Registry& reg, const Content& content)
 // The one declared serving order of all kinds (see order.cpp).
 const std::vector<std::string>& serving_order();
 
+// What the save loader found that the player must be told (shown once, by the main menu).
+struct SaveNotice {
+    enum class Kind { None, Damaged, DamagedNoCopy, Unreadable, Locked, NoFolder } kind = Kind::None;
+    std::string backup;  // Damaged: the name of the copy kept
+};
+
 class Game : public Runtime {
 public:
     Game(const GameDefs& defs, const Content& content, Services& services, std::uint64_t seed = 1);
@@ -59,9 +68,24 @@ public:
     GameState s;
     Services& pf;
     const Content& content;
+    SaveNotice save_notice;
+
+    // What is worked out once per game from its tables and content, in place of looking it up by
+    // name again and again: a folder's table of kind and sprite ids, the parsed settings.
+    // make(game) runs at the first call for the type T; later calls return the same object. A make
+    // that throws leaves nothing behind, so the next call tries again.
+    template <class T, class Make>
+    const T& once(Make make) const {
+        std::any& slot = once_[std::type_index(typeid(T))];
+        if (!slot.has_value()) slot = T(make(*this));
+        return *std::any_cast<T>(&slot);
+    }
 
 protected:
     void on_restart_game() override { s = GameState{}; }
+
+private:
+    mutable std::unordered_map<std::type_index, std::any> once_;
 };
 
 inline Game& game(Runtime& rt) {

@@ -14,14 +14,13 @@ namespace sl {
 namespace {
 
 std::vector<std::string> make_order() {
-    std::vector<std::string> o = {// game state and services
-                                  "globals", "grid_setup", "glevel", "cargar", "banner_top", "load_inter",
-                                  "load_inter2", "language_setup",
-                                  // screens and the back key
-                                  "first", "title_logo", "salir", "backmenu",
-                                  // level select: bars first, then thumbnails, then frames
-                                  "level_back", "level_bot", "level_top", "level_cartel", "pantallas1",
-                                  "view"};
+    std::vector<std::string> o = {
+        // game state and services
+        "globals", "grid_setup", "cargar", "banner_top", "load_inter", "load_inter2", "language_setup",
+        // screens and the back key
+        "first", "title_logo", "salir", "backmenu",
+        // level select: bars first, then thumbnails, then frames
+        "level_back", "level_bot", "level_top", "level_cartel", "pantallas1", "view"};
     for (int n = 1; n <= 50; ++n) o.push_back(std::string("mini") + (n < 10 ? "0" : "") + std::to_string(n));
     for (const char* k : {"recuadro", "test", "lvlcompleted", "draw"}) o.emplace_back(k);
     // play screen: controls, then the spots before the miss zones
@@ -30,9 +29,8 @@ std::vector<std::string> make_order() {
           "sonido_off", "true1",         "true2",     "true3",  "true4",      "true5",   "true11",
           "true22",     "true33",        "true44",    "true55", "false1",     "false2",  "found_mark",
           "miss_mark",  "winglobal",     "info",      "score1", "score2",     "score3",  "score4",
-          "score5",     "level_caption", "win_first", "win_c",  "lose_first", "youlose", "test_true",
-          "ob_zoom",    "zoom_overlay",  "view2",     "barra",  "trans",      "trans2",  "background",
-          "zooms"}) {
+          "score5",     "level_caption", "win_first", "win_c",  "lose_first", "youlose", "ob_zoom",
+          "view2",      "barra",         "trans2"}) {
         o.emplace_back(k);
     }
     // push buttons

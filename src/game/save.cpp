@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "game/game.hpp"
 
@@ -43,19 +44,59 @@ const Rule kRules[] = {
 
 }  // namespace
 
+namespace {
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += i + 1 == parts.size() ? " and " : ", ";
+        out += parts[i];
+    }
+    return out;
+}
+
+// Brings the grid in line with itself where the right value can be told: on a level not
+// completed, fewer than five counted must be what its found flags say (otherwise further finds
+// count past five, or a level with every flag set can never be won). Five counted on a level
+// not marked completed is a win cut short before its save, whose flags a replay may since have
+// cleared; a completed level's flags are those of its replay. Returns the levels mended.
+std::vector<int> mend_grid(Game& g) {
+    std::vector<int> mended;
+    for (int n = 1; n <= Grid::kRows; ++n) {
+        const int r = n - 1;
+        int flags = 0;
+        for (int c = 0; c < 5; ++c) flags += g.s.grid.get(r, Grid::kFound0 + c);
+        const int count = g.s.grid.get(r, Grid::kCount);
+        if (g.s.nivel[static_cast<size_t>(n)] == 2 || count == 5) continue;
+        if (count != flags) {
+            g.s.grid.set(r, Grid::kCount, flags);
+            mended.push_back(n);
+        }
+    }
+    return mended;
+}
+
+}  // namespace
+
 void load_save(Game& g) {
     IniStore& ini = g.pf.ini;
+    g.save_notice = {};
     ini.open(kSaveFile);
-    // Lines the reader could not take, or a file beyond the size limit: damage too.
-    bool damaged = ini.health().state == IniHealth::State::Damaged;
+    const IniHealth health = ini.health();
+    // What was damaged, in plain words; and the keys to leave out when the file is mended.
+    std::vector<std::string> damage;
+    std::vector<std::string> bad_keys;
+    bool bad_grid = false;
+    // Lines the reader could not take, or a file beyond the size limit.
+    if (health.state == IniHealth::State::Damaged) damage.push_back(health.detail);
     bool any_key = false;
     // Reads one number; false when it is absent or damaged (then the start value stays).
-    auto read = [&](const char* key, long long lo, long long hi, long long& out) {
+    auto read = [&](const std::string& key, long long lo, long long hi, long long& out) {
         const auto text = ini.read(kGlobal, key);
         if (!text) return false;
         any_key = true;
         if (!parse_whole(*text, out) || out < lo || out > hi) {
-            damaged = true;
+            bad_keys.push_back(key);
             return false;
         }
         return true;
@@ -66,21 +107,82 @@ void load_save(Game& g) {
         if (read(r.key, r.lo, r.hi, v)) g.s.*(r.var) = static_cast<int>(v);
     }
     for (int n = 1; n <= 61; ++n) {
-        if (read(level_key(n).c_str(), 1, 2, v)) g.s.nivel[static_cast<size_t>(n)] = static_cast<int>(v);
+        if (read(level_key(n), 1, 2, v)) g.s.nivel[static_cast<size_t>(n)] = static_cast<int>(v);
     }
     if (const auto text = ini.read(kData, "objetos")) {
         any_key = true;
         if (auto grid = Grid::from_text(*text)) {
             g.s.grid = *grid;
         } else {
-            damaged = true;
+            bad_grid = true;
+            damage.push_back("the progress grid");
         }
     }
-    ini.close();
+    if (!bad_keys.empty()) {
+        std::vector<std::string> quoted;
+        for (const auto& k : bad_keys) quoted.push_back('"' + k + '"');
+        damage.push_back((bad_keys.size() == 1 ? "the value of " : "the values of ") + joined(quoted));
+    }
+    // A grid that contradicts itself would be written back by play and refused at the next
+    // launch, so it is mended here, where the right value is known.
+    const std::vector<int> mended = mend_grid(g);
+    if (!mended.empty()) {
+        std::vector<std::string> levels;
+        for (int n : mended) levels.push_back(std::to_string(n));
+        damage.push_back("the found count of level" + std::string(mended.size() == 1 ? " " : "s ") +
+                         joined(levels));
+    }
     // Every write leaves at least one key, so a file without any (another encoding, garbage, a
-    // file emptied by the disk) is damaged too: keep it before the next write replaces it.
-    if (!any_key && ini.exists(kSaveFile)) damaged = true;
-    if (damaged) ini.back_up(kSaveFile);
+    // file emptied by the disk) is damaged too.
+    const bool readable = health.state == IniHealth::State::Fine || health.state == IniHealth::State::Damaged;
+    if (readable && !any_key && ini.exists(kSaveFile) && damage.empty())
+        damage.push_back("it holds nothing the game can read");
+
+    using Notice = SaveNotice::Kind;
+    switch (health.state) {
+        case IniHealth::State::Unreadable:
+            g.save_notice = {Notice::Unreadable, {}};
+            ini.warn("cannot read the save file " + health.detail +
+                     "; it is left as it is, and this game's progress is kept in memory only");
+            break;
+        case IniHealth::State::Locked:
+            g.save_notice = {Notice::Locked, {}};
+            ini.warn(health.detail + "; this one plays from memory and keeps nothing");
+            break;
+        case IniHealth::State::NoFolder:
+            g.save_notice = {Notice::NoFolder, {}};
+            ini.warn(health.detail +
+                     " (set HOME or XDG_DATA_HOME, or give --save-dir DIR); progress is kept in "
+                     "memory only");
+            break;
+        default:
+            if (damage.empty()) break;
+            // The damaged file is kept before anything replaces it; then it is mended: written
+            // again without what could not be read, so the same damage is not found at every launch.
+            const IniBackup copy = ini.back_up(kSaveFile);
+            if (copy.name.empty()) {
+                g.save_notice = {Notice::DamagedNoCopy, {}};
+                ini.warn("the save file is damaged (" + joined(damage) +
+                         ") and no copy of it could be kept: it is left as it is, and progress is kept in "
+                         "memory only");
+                break;
+            }
+            if (copy.fresh) {
+                g.save_notice = {Notice::Damaged, copy.name};
+                ini.warn("the save file was damaged (" + joined(damage) + "); a copy was kept as " +
+                         copy.name);
+            }
+            if (!any_key) {
+                // Nothing in it could be read, and a copy is kept: a fresh start.
+                ini.remove(kSaveFile);
+                break;
+            }
+            for (const auto& k : bad_keys) ini.erase(kGlobal, k);
+            if (bad_grid) ini.erase(kData, "objetos");
+            if (!mended.empty()) ini.write(kData, "objetos", g.s.grid.text());
+            break;
+    }
+    ini.close();
     // A level whose five differences are all recorded was won, even when the game ended before
     // the save after the win (which records the level as completed): count it as completed, as
     // the play button and the level select already do, so its finds are never counted twice.

@@ -10,8 +10,6 @@ void add_state_kinds(Registry& r) {
         g.s.grid = Grid{};
         g.s.grid_set = true;
     });
-    // Names no level. Not placed on any screen: the start values and the save file give `level`.
-    r.kind("glevel").with(Event::Create, [](Game& g, Entity&) { g.s.level = 0; });
     r.kind("cargar").with(Event::GameStart, [](Game& g, Entity& e) {
         load_save(g);
         g.destroy(e);

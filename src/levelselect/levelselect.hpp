@@ -10,6 +10,15 @@ namespace sl {
 inline constexpr double kSelectW = 480;
 inline constexpr double kSelectH = 2780;  // room below the last row for the more-games button
 
+// The entities' numbers the level select's kinds keep.
+namespace field {
+inline constexpr Field px{"px"};        // view: the area point grabbed by the pointer
+inline constexpr Field py{"py"};        //
+inline constexpr Field sx{"sx"};        // a fixed entity: its place on the screen
+inline constexpr Field sy{"sy"};        //
+inline constexpr Field level{"level"};  // a thumbnail: the level it plays
+}  // namespace field
+
 inline constexpr int kMouseReady = 1;
 inline constexpr int kMouseChosen = 5;
 inline constexpr int kMouseBlocked = 6;

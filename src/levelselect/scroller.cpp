@@ -11,23 +11,26 @@ namespace {
 
 void scroller_create(Game& g, Entity& e) {
     g.s.mouse = kMouseReady;
-    e.num("px") = g.pointer().x;
-    e.num("py") = g.pointer().y;
+    e.num(field::px) = g.pointer().x;
+    e.num(field::py) = g.pointer().y;
+}
+
+// A press: the grabbed point and the drag timer, armed before the frame's releases so that a
+// release always stops it.
+void scroller_press(Game& g, Entity& e) {
+    e.num(field::px) = g.pointer().x;
+    e.num(field::py) = g.pointer().y;
+    e.timer[0] = seconds(0.2);
 }
 
 void scroller_step(Game& g, Entity& e) {
     const Pointer& p = g.pointer();
-    if (p.pressed) {
-        e.num("px") = p.x;
-        e.num("py") = p.y;
-        e.timer[0] = seconds(0.2);
-    }
     if (!p.held) return;
     Rect& view = g.views.main().region;
     const double max_x = std::max(0.0, g.screen().width - view.w);
     const double max_y = std::max(0.0, g.screen().height - view.h);
-    view.x = std::clamp(e.num("px") - p.dx, 0.0, max_x);
-    view.y = std::clamp(e.num("py") - p.dy, 0.0, max_y);
+    view.x = std::clamp(e.num(field::px) - p.dx, 0.0, max_x);
+    view.y = std::clamp(e.num(field::py) - p.dy, 0.0, max_y);
 }
 
 // Served after the releases over the thumbnails, frames and bars, which see the state as the
@@ -40,13 +43,13 @@ void scroller_release_any(Game& g, Entity& e) {
 // Fixed entities remember their place on the screen and take it again at the end of every
 // frame, after the scroller has moved the view.
 void fixed_create(Game&, Entity& e) {
-    e.num("sx") = e.x;
-    e.num("sy") = e.y;
+    e.num(field::sx) = e.x;
+    e.num(field::sy) = e.y;
 }
 
 void fixed_follow(Game& g, Entity& e) {
-    e.x = g.views.main().region.x + e.num("sx");
-    e.y = g.views.main().region.y + e.num("sy");
+    e.x = g.views.main().region.x + e.num(field::sx);
+    e.y = g.views.main().region.y + e.num(field::sy);
 }
 
 // The bottom bar carries the way back to the main menu at its left end, drawn over the bar.
@@ -64,7 +67,8 @@ void bottom_bar_follow(Game& g, Entity& e) {
 }
 
 // A tap that begins or ends on a bar chooses nothing. The state is ready again a frame after
-// the release.
+// the release, unless a level has been chosen (the choice removed the scroller): the first
+// choice stands until the level opens.
 void bar_press(Game& g, Entity&) {
     g.s.mouse = kMouseBlocked;
 }
@@ -75,7 +79,7 @@ void bar_release(Game& g, Entity& e) {
 }
 
 void bar_timer(Game& g, Entity&) {
-    g.s.mouse = kMouseReady;
+    if (g.count("view") > 0) g.s.mouse = kMouseReady;
 }
 
 }  // namespace
@@ -83,6 +87,7 @@ void bar_timer(Game& g, Entity&) {
 void add_scroller(Registry& r) {
     KindSpec& view = r.kind("view")
                          .with(Event::Create, scroller_create)
+                         .with(Event::PressAny, scroller_press)
                          .with(Event::Step, scroller_step)
                          .with(Event::Timer0, [](Game& g, Entity&) { g.s.mouse = kMouseBlocked; })
                          .with(Event::ReleaseAny, scroller_release_any);

@@ -15,12 +15,13 @@ void found_flags_and_misses_cleared(Game& g, int n) {
 
 void thumbnail_create(Game& g, Entity& e) {
     // "mini07" plays level 7.
-    e.num("level") = std::stoi(g.kind_name(e.kind).substr(4));
+    e.num(field::level) = std::stoi(g.kind_name(e.kind).substr(4));
 }
 
 void thumbnail_release(Game& g, Entity& e) {
-    if (g.s.mouse != kMouseReady) return;
-    const int n = static_cast<int>(e.num("level"));
+    // A flick beyond the slop scrolls and chooses nothing, however quick.
+    if (g.s.mouse != kMouseReady || g.pointer().dragged) return;
+    const int n = static_cast<int>(e.num(field::level));
     // The first ten always sound; what is heard rests on the sound's gain and the volume.
     if (n <= 10) g.pf.audio.play("sound_button", false);
     g.s.level = n;

@@ -13,6 +13,14 @@
 
 namespace sl {
 
+// credits_list's numbers.
+namespace field {
+constexpr Field drag{"drag"};    // the list is being dragged
+constexpr Field from{"from"};    // the pointer's display height at the press
+constexpr Field start{"start"};  // the view's top at the press
+constexpr Field max{"max"};      // the view's lowest top
+}  // namespace field
+
 namespace {
 
 constexpr int kLevels = 50;
@@ -25,19 +33,22 @@ void credits_button_release(Game& g, Entity& e) {
 
 // ---------------------------------------------------------------- the credits screen
 
-constexpr double kTextX = 24;
-constexpr double kTop = 96;  // below the exit button
+// The list stands in the background's panel (x 36-444, y 160-604 of the screen) and scrolls
+// within it: only lines wholly inside the panel are drawn.
+constexpr double kPanelTop = 160, kPanelBottom = 604, kPad = 12;
+constexpr double kTextX = 36 + 16;
+constexpr double kTop = kPanelTop + kPad;  // the first line, unscrolled
 constexpr double kLineH = 22;
-constexpr double kBottom = 40;
 constexpr double kExitX = 40, kExitY = 40;
 
 constexpr const char* kFontCredit = "Noto Sans CJK SC — SIL Open Font License 1.1";
 constexpr size_t kOtherCredits = 2;  // the font and the sounds
 
 // Every level takes two lines, whatever its credit holds, so the list's height is fixed: the
-// screen area is made that tall and the view scrolls over it.
+// screen area is made that tall and the view scrolls over it, until the last line reaches the
+// panel's bottom.
 constexpr size_t kLines = 1 + 2 * kLevels + 2 + kOtherCredits;
-constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + kBottom;
+constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + (kScreenH - (kPanelBottom - kPad));
 
 std::vector<std::string> credit_lines(const Content& c, int idioma) {
     std::vector<std::string> lines = {shown(text(Text::Photographs, idioma))};
@@ -57,25 +68,25 @@ std::vector<std::string> credit_lines(const Content& c, int idioma) {
 }
 
 void list_create(Game& g, Entity& e) {
-    e.num("drag") = 0;
-    e.num("max") = std::max(0.0, g.screen().height - g.views.main().region.h);
+    e.num(field::drag) = 0;
+    e.num(field::max) = std::max(0.0, g.screen().height - g.views.main().region.h);
 }
 
 // Dragging scrolls the list: the view follows the pointer's movement on the display.
 void list_press(Game& g, Entity& e) {
-    e.num("drag") = 1;
-    e.num("from") = g.pointer().dy;
-    e.num("start") = g.views.main().region.y;
+    e.num(field::drag) = 1;
+    e.num(field::from) = g.pointer().dy;
+    e.num(field::start) = g.views.main().region.y;
 }
 
 void list_release(Game&, Entity& e) {
-    e.num("drag") = 0;
+    e.num(field::drag) = 0;
 }
 
 void list_step(Game& g, Entity& e) {
-    if (e.num("drag") != 1 || !g.pointer().held) return;
-    const double y = e.num("start") - (g.pointer().dy - e.num("from"));
-    g.views.main().region.y = std::clamp(y, 0.0, e.num("max"));
+    if (e.num(field::drag) != 1 || !g.pointer().held) return;
+    const double y = e.num(field::start) - (g.pointer().dy - e.num(field::from));
+    g.views.main().region.y = std::clamp(y, 0.0, e.num(field::max));
 }
 
 // The exit button stays at the top left of what the view shows.
@@ -95,7 +106,7 @@ void list_draw(Game& g, Entity&) {
     const std::vector<std::string> lines = credit_lines(g.content, g.s.idioma);
     for (size_t i = 0; i < lines.size(); ++i) {
         const double y = kTop + static_cast<double>(i) * kLineH;
-        if (lines[i].empty() || y + kLineH < r.y || y > r.y + r.h) continue;
+        if (lines[i].empty() || y < r.y + kPanelTop + 4 || y + kLineH > r.y + kPanelBottom - 4) continue;
         g.draw_text("fnt_small", kTextX, y, lines[i], kWhite);
     }
 }

@@ -1,6 +1,8 @@
 // The main menu, the hub of the other screens, with the play button's search for the next
 // unfinished level and the exit question on the back key.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "game/game.hpp"
 #include "menus/menus.hpp"
@@ -8,6 +10,10 @@
 #include "ui/ui.hpp"
 
 namespace sl {
+
+namespace field {
+constexpr Field searched{"searched"};  // start: levels looked at by the search
+}  // namespace field
 
 namespace {
 
@@ -18,7 +24,7 @@ void play_release(Game& g, Entity& e) {
         g.go_to("room_pub");
         return;
     }
-    e.num("searched") = 0;
+    e.num(field::searched) = 0;
     e.timer[0] = 1;
 }
 
@@ -28,7 +34,7 @@ void play_search(Game& g, Entity& e) {
     if (g.s.grid.get(g.s.row(), Grid::kCount) == 5) {
         // Every level done although not every difference is counted (a hand-edited save):
         // the promotion screen, as when all are found, rather than searching forever.
-        if (++e.num("searched") >= 50) {
+        if (++e.num(field::searched) >= 50) {
             g.go_to("room_pub");
             return;
         }
@@ -49,6 +55,35 @@ void exit_question(Game& g, Entity&) {
     });
 }
 
+// Once, on the main menu: what the save loader found that the player must know.
+void show_save_notice(Game& g, Entity&) {
+    using Kind = SaveNotice::Kind;
+    const SaveNotice notice = std::exchange(g.save_notice, SaveNotice{});
+    Text t = Text::SaveDamaged;
+    switch (notice.kind) {
+        case Kind::None:
+            return;
+        case Kind::Damaged:
+            t = Text::SaveDamaged;
+            break;
+        case Kind::DamagedNoCopy:
+            t = Text::SaveDamagedNoCopy;
+            break;
+        case Kind::Unreadable:
+            t = Text::SaveUnreadable;
+            break;
+        case Kind::Locked:
+            t = Text::SaveLocked;
+            break;
+        case Kind::NoFolder:
+            t = Text::SaveNoFolder;
+            break;
+    }
+    std::string message = text(t, g.s.idioma);
+    if (const size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, notice.backup);
+    g.message(message);
+}
+
 }  // namespace
 
 void add_main_menu(Registry& r) {
@@ -60,7 +95,7 @@ void add_main_menu(Registry& r) {
         });
 
     r.kind("start", "spr_play_en")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 71, 25); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, play_release)
@@ -73,6 +108,7 @@ void add_main_menu(Registry& r) {
 
     r.kind("salir")
         .with(Event::Create, [](Game& g, Entity&) { ads_remove_banner(g); })
+        .with(Event::ScreenStart, show_save_notice)
         .with(Event::Back, exit_question);
 
     ScreenDef s;

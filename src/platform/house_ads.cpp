@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace sl {
@@ -84,6 +85,16 @@ void HouseAds::banner_remove() {
     banner_ = false;
 }
 
+int HouseAds::strip_h() const {
+    return static_cast<int>(std::lround(kBannerH * config_.density));
+}
+
+void HouseAds::anchor_banner(int display_w, int display_h) {
+    if (!banner_) return;
+    bx_ = display_w / 2 - bw_ / 2;
+    by_ = display_h - bh_;
+}
+
 HouseAds::Screen HouseAds::screen() const {
     Screen s;
     s.banner = banner_;
@@ -98,8 +109,30 @@ HouseAds::Screen HouseAds::screen() const {
     return s;
 }
 
+HouseAds::Tap HouseAds::card_tap(double x, double y) {
+    if (kHouseCard.close.contains(x, y)) return Tap::Close;
+    if (kHouseCard.button.contains(x, y)) return Tap::Open;
+    return Tap::Nothing;
+}
+
+HouseAds::Promoted HouseAds::card() const {
+    if (!card_ || card_game_ < 1 || static_cast<size_t>(card_game_) > config_.promoted.size()) return {};
+    return config_.promoted[static_cast<size_t>(card_game_ - 1)];
+}
+
 HouseAds::Config house_ads_config(const std::map<std::string, std::string>& settings) {
     HouseAds::Config c;
+    const auto get = [&](const std::string& key) {
+        auto it = settings.find(key);
+        return it == settings.end() ? std::string() : it->second;
+    };
+    for (int n = 1; n <= c.games; ++n) {
+        const std::string k = "pub" + std::to_string(n);
+        const std::string id = get(k + "_id");
+        c.promoted.push_back({get(k + "_title"), get(k + "_pitch"), get(k + "_icon"),
+                              id.empty() ? std::string() : get("store_page") + id});
+    }
+    c.sample = get("sample") == "1";
     if (auto it = settings.find("ad_load_ms"); it != settings.end()) {
         long long v = 0;
         const std::string& s = it->second;

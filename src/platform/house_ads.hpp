@@ -13,20 +13,51 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services.hpp"
 
 namespace sl {
 
+// Where the parts of the interstitial card go on the 480 x 640 screen (the card art is drawn
+// for these places). The rest of the display around the screen is filled with the card's colour.
+struct HouseCardLayout {
+    struct Box {
+        double x, y, w, h;
+        bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    };
+    Box close{400, 70, 56, 56};     // the close button (x), drawn at (428, 98)
+    Box button{120, 460, 240, 60};  // the button that opens the game's store page
+    double icon_x = 240, icon_y = 235, icon_size = 168;
+    double title_y = 368, pitch_y = 404;  // tops of the centred name and one-line pitch
+    double sample_x = 76, sample_y = 120, sample_w = 90, sample_h = 22;  // the "Sample" tag
+};
+inline constexpr HouseCardLayout kHouseCard{};
+
 class HouseAds : public Ads {
 public:
     using Clock = std::function<std::int64_t()>;  // milliseconds, never going back
 
-    struct Config {
-        std::int64_t load_ms = 3000;  // from a request to "Ready"
-        int games = 6;                // the cards rotate over this many other games
-        double density = 1;           // device pixels per banner pixel
+    // One game the cards promote.
+    struct Promoted {
+        std::string title;
+        std::string pitch;  // one line
+        std::string icon;   // sprite name
+        std::string url;    // its store page
     };
+
+    struct Config {
+        std::int64_t load_ms = 3000;     // from a request to "Ready"
+        int games = 6;                   // the cards rotate over this many other games
+        double density = 1;              // device pixels per banner pixel
+        std::vector<Promoted> promoted;  // games 1..n of the rotation, as far as the settings name them
+        bool sample = false;             // the settings hold the shipped examples: the card says so
+    };
+
+    // What a tap on the card at (x, y) of the 480 x 640 screen does. Only its two buttons take a
+    // tap; the back key closes it too.
+    enum class Tap { Nothing, Close, Open };
+    static Tap card_tap(double x, double y);
 
     // What a backend draws over the game, in device pixels.
     struct Screen {
@@ -51,6 +82,14 @@ public:
     void banner_remove() override;
 
     Screen screen() const;
+    // The banner's height in device pixels, shown or not (a backend keeps room for it).
+    int strip_h() const;
+    // The display changed size: a shown banner goes back to the middle of its bottom edge, where
+    // the game places it.
+    void anchor_banner(int display_w, int display_h);
+    // The game the open card promotes (empty fields for a game the settings do not describe).
+    Promoted card() const;
+    bool sample() const { return config_.sample; }
     const std::string& interstitial_unit() const { return unit_; }
     const std::string& banner_unit() const { return banner_unit_; }
     bool initialised() const { return initialised_; }

@@ -323,6 +323,12 @@ FileRead read_regular_file(const std::filesystem::path& file, std::size_t limit)
     return r;
 }
 
+std::filesystem::path xdg_save_dir(const char* xdg_data_home, const char* home) {
+    if (xdg_data_home && xdg_data_home[0] == '/') return std::filesystem::path(xdg_data_home) / "second-look";
+    if (home && home[0] == '/') return std::filesystem::path(home) / ".local" / "share" / "second-look";
+    return {};
+}
+
 FileIniStore::FileIniStore(std::filesystem::path dir, Mode mode) : dir_(std::move(dir)), mode_(mode) {
 #ifdef __EMSCRIPTEN__
     mode_ = Mode::Inline;  // no threads in the page
@@ -384,6 +390,7 @@ void FileIniStore::open(std::string_view file) {
     file_ = std::string(file);
     written_.clear();
     dirty_ = false;
+    mend_ = false;
     auto it = files_.find(file);
     if (it == files_.end()) {
         Entry e;
@@ -397,7 +404,7 @@ void FileIniStore::open(std::string_view file) {
                     break;
                 case FileRead::Status::Unreadable:
                     e.present = true;
-                    e.health = {IniHealth::State::Unreadable, r.reason};
+                    e.health = {IniHealth::State::Unreadable, path(file).string() + " (" + r.reason + ")"};
                     hands_off_.insert(file_);
                     break;
                 case FileRead::Status::TooLarge: {
@@ -456,10 +463,14 @@ void FileIniStore::erase(std::string_view section, std::string_view key) {
 
 bool FileIniStore::close() {
     bool ok = true;
-    if (dirty_ && cur_) {
-        cur_->present = true;
+    if ((dirty_ || mend_) && cur_) {
         ok = writable(file_);
-        if (ok) {
+        if (ok && mend_ && cur_->doc.empty()) {
+            // Nothing in the damaged file could be read, and a copy is kept: a fresh start.
+            remove(file_);
+        } else if (ok) {
+            cur_->present = true;
+            cur_->health = {IniHealth::State::Fine, {}};
             std::string text = cur_->doc.text();
             if (mode_ == Mode::Inline || !writer_.joinable()) {
                 write_now(file_, text);
@@ -475,6 +486,7 @@ bool FileIniStore::close() {
     if (on_close) on_close(written_, ok);
     written_.clear();
     dirty_ = false;
+    mend_ = false;
     return ok;
 }
 
@@ -545,7 +557,7 @@ bool FileIniStore::remove(std::string_view file) {
     return removed;
 }
 
-std::string FileIniStore::back_up(std::string_view file) {
+IniBackup FileIniStore::back_up(std::string_view file) {
     if (!writable(file)) return {};
     flush();
     const std::string base = std::string(file) + ".bad";
@@ -557,8 +569,10 @@ std::string FileIniStore::back_up(std::string_view file) {
     std::sort(numbers.begin(), numbers.end());
     const std::filesystem::path from = path(file);
     // The same damage found again (the file could not be mended since): it is kept already.
-    if (!numbers.empty() && same_bytes(from, path(backup_name(base, numbers.back()))))
-        return backup_name(base, numbers.back());
+    if (!numbers.empty() && same_bytes(from, path(backup_name(base, numbers.back())))) {
+        if (file == file_) mend_ = true;
+        return {backup_name(base, numbers.back()), false};
+    }
     std::string made;
     for (int n = numbers.empty() ? 1 : numbers.back() + 1, tries = 0; made.empty() && tries < 100;
          ++n, ++tries) {
@@ -583,7 +597,8 @@ std::string FileIniStore::back_up(std::string_view file) {
     for (size_t i = 0; i + kMaxBackups < numbers.size(); ++i)
         ::unlink(path(backup_name(base, numbers[i])).c_str());
     if (on_disk_change) on_disk_change();
-    return made;
+    if (file == file_) mend_ = true;
+    return {made, true};
 }
 
 void FileIniStore::warn(std::string_view text) {

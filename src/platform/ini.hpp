@@ -73,6 +73,10 @@ struct FileRead {
 // (a FIFO or a device is refused, not waited on).
 FileRead read_regular_file(const std::filesystem::path& file, std::size_t limit = kMaxIniBytes);
 
+// The save folder by the XDG rules: $XDG_DATA_HOME/second-look, else $HOME/.local/share/second-look.
+// A relative path in either is ignored, as the rules say; empty when neither gives a folder.
+std::filesystem::path xdg_save_dir(const char* xdg_data_home, const char* home);
+
 // The INI store on a save folder. One running game per folder: the store holds an advisory lock
 // on "save.lock" while it lives; a second store on the folder reads but never writes. close()
 // hands the whole new text to the writer (a thread of its own in Background mode, so no frame
@@ -96,7 +100,7 @@ public:
     bool exists(std::string_view file) const override;
     bool remove(std::string_view file) override;
     IniHealth health() const override;
-    std::string back_up(std::string_view file) override;
+    IniBackup back_up(std::string_view file) override;
     void warn(std::string_view text) override;
     void flush() override;
 
@@ -140,6 +144,7 @@ private:
     std::string file_;
     std::vector<std::string> written_;
     bool dirty_ = false;
+    bool mend_ = false;                             // a damaged file backed up: written again at its close
     std::set<std::string, std::less<>> hands_off_;  // files never to replace
     std::set<std::string, std::less<>> warned_;     // messages already given
 

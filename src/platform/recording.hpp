@@ -53,7 +53,7 @@ public:
     bool remove(std::string_view file) override;
     void erase(std::string_view section, std::string_view key) override { inner_.erase(section, key); }
     IniHealth health() const override { return inner_.health(); }
-    std::string back_up(std::string_view file) override { return inner_.back_up(file); }
+    IniBackup back_up(std::string_view file) override { return inner_.back_up(file); }
     void warn(std::string_view text) override { inner_.warn(text); }
     void flush() override { inner_.flush(); }
 

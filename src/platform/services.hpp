@@ -31,6 +31,13 @@ struct IniHealth {
     std::string detail;  // in plain words, for the player; empty when Fine or Absent
 };
 
+// A copy of a damaged file: its name ("" when none could be made), and whether it was made now
+// (false: an identical copy was kept already, at an earlier launch).
+struct IniBackup {
+    std::string name;
+    bool fresh = false;
+};
+
 // An INI file in the save directory. open() reads it (an absent file reads as empty), writes
 // change the copy in memory, close() has the file replaced durably when anything was written.
 class IniStore {
@@ -49,9 +56,9 @@ public:
     virtual bool remove(std::string_view file) = 0;
     virtual IniHealth health() const = 0;
     // Keeps a copy of a damaged file before anything replaces it, never over an earlier copy.
-    // Returns the copy's name (an identical earlier copy counts), or "" when none could be made:
-    // the file is then never replaced.
-    virtual std::string back_up(std::string_view file) = 0;
+    // When none could be made the file is never replaced; when one was, the open file is
+    // written again at its close (mended: without the lines that could not be read).
+    virtual IniBackup back_up(std::string_view file) = 0;
     // A line for whoever runs the game (standard error on the desktop).
     virtual void warn(std::string_view text) = 0;
     // Waits until every change handed over has reached the disk.

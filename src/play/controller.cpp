@@ -6,13 +6,11 @@
 #include "game/save.hpp"
 #include "play/play.hpp"
 #include "promo/promo.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
 namespace {
-
-constexpr const char* kEffects[] = {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2",
-                                    "sound_button"};
 
 void remove_all(Game& g, const char* kind) {
     for (Entity* e : g.all(kind)) g.destroy(*e);
@@ -26,47 +24,50 @@ void on_create(Game& g, Entity& e) {
     ads_count_level_start(g);
     g.pf.power.keep_awake();
     ads_level_start(g);
-    e.num("showlevel") = 1;
+    e.num(field::showlevel) = 1;
     g.create("level_caption", 240, 248);
-    e.timer[7] = seconds(2);
+    e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
     const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
     g.create(button, 39, 526);
-    for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
+    effects_gain(g, g.s.sonido == 1 ? 100 : 0);
     g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
-    e.timer[2] = 1;
+    e.timer[InfoTimer::Music] = 1;
 }
 
 void on_screen_start(Game& g, Entity&) {
     const int row = g.s.row();
-    g.s.click = 0;
-    g.s.help = 3 - g.s.grid.get(row, Grid::kHints);
-    for (int k = 1; k <= 5; ++k) {
+    g.s.click = Tap::Idle;
+    g.s.help = kHints - g.s.grid.get(row, Grid::kHints);
+    for (int k = 1; k <= kDifferences; ++k) {
         if (g.s.grid.get(row, k - 1) != 1) continue;
-        for (Entity* s : g.all(upper_spot(k))) mark_found(g, *s);
-        for (Entity* s : g.all(lower_spot(k))) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
+        for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
-    // A play that ended with the lives run out starts over with three.
-    if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
-    g.lives = 3 - g.s.grid.get(row, Grid::kMisses);
+    // A play that ended with the lives run out starts over with three, as the lose panel's retry
+    // does: after a launch (lives are 0 then, so a loss cut short by the game's end is not lost
+    // again), and when the level was left before its lose panel and entered again after another
+    // level. Its loss has been charged already.
+    if (g.lives < 1 || g.s.grid.get(row, Grid::kMisses) >= kLives) g.s.grid.set(row, Grid::kMisses, 0);
+    g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
 }
 
 void on_step(Game& g, Entity& e) {
-    if (found_marks(g) != 10 || g.s.click != 5) return;
-    if (e.timer[0] < 0) {
+    if (found_marks(g) != 2 * kDifferences || g.s.click != Tap::WinPending) return;
+    if (e.timer[InfoTimer::WinPanel] < 0) {
         remove_all(g, "false1");
         remove_all(g, "false2");
         g.create("win_first", 240, 248);
         if (ads_interstitial_ready(g)) {
-            e.timer[3] = seconds(1.4);
+            e.timer[InfoTimer::WinInterstitial] = seconds(1.4);
         } else {
-            e.timer[0] = seconds(1.6);
+            e.timer[InfoTimer::WinPanel] = seconds(1.6);
         }
     }
     if (g.s.sonido == 1) g.pf.audio.play("sound_victory2", false);
     magnifier_hide_views(g);
     g.pf.audio.stop("sound_background");
-    g.s.click = 0;
+    g.s.click = Tap::Idle;
     if (not_completed(g)) {
         g.s.up += 1;
         g.create("score4", 0, 0);
@@ -85,8 +86,8 @@ void win_panel(Game& g, Entity& e) {
     g.create("next", 240, 263);
     g.create("level_button2", 240, 343);
     g.create("menu", 240, 423);
-    e.timer[4] = 1;
-    review_count_win(g, e);
+    e.timer[InfoTimer::SaveWin] = 1;
+    if (review_count_win(g)) e.timer[InfoTimer::ReviewPrompt] = 2;
 }
 
 void lives_out(Game& g, Entity& e) {
@@ -101,11 +102,13 @@ void lives_out(Game& g, Entity& e) {
     if (not_completed(g)) {
         g.s.lose += 1;
         g.create("score5", 0, 0);
+        // Saved when it changes, as the misses and the score are; the popup saves the score again.
+        save_keys(g, {"lose", "marcador"});
     }
     if (ads_interstitial_ready(g)) {
-        e.timer[6] = seconds(1);
+        e.timer[InfoTimer::LoseInterstitial] = seconds(1);
     } else {
-        e.timer[1] = seconds(1.2);
+        e.timer[InfoTimer::LosePanel] = seconds(1.2);
     }
 }
 
@@ -119,17 +122,20 @@ void lose_panel(Game& g, Entity&) {
 }
 
 void draw_hud(Game& g, Entity& e) {
-    static const SpriteId life = g.sprite("spr_life");
+    const SpriteId life = play_ids(g).life_art;
     const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
     for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
     g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num("showlevel") == 1) {
-        g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
-                    Align::Center);
-    }
+}
+
+// The level number's ribbon stands over the screen, not in the scene: the magnifier's views
+// never show it magnified.
+void draw_caption(Game& g, Entity& e) {
+    g.draw_sprite(e);
+    g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite, Align::Center);
 }
 
 }  // namespace
@@ -140,20 +146,28 @@ void add_controller(Registry& r) {
                      .with(Event::ScreenStart, on_screen_start)
                      .with(Event::Step, on_step)
                      .with(Event::LivesOut, lives_out)
-                     .with(Event::Timer0, win_panel)
-                     .with(Event::Timer1, lose_panel)
-                     .with(Event::Timer2,
+                     .with(timer_event(InfoTimer::WinPanel), win_panel)
+                     .with(timer_event(InfoTimer::LosePanel), lose_panel)
+                     .with(timer_event(InfoTimer::Music),
                            [](Game& g, Entity&) {
                                g.pf.audio.stop("sound_background");
                                g.pf.audio.play("sound_background", true);
                            })
-                     .with(Event::Timer3, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 0); })
-                     .with(Event::Timer4, [](Game& g, Entity&) { save_after_win(g); })
-                     .with(Event::Timer5, [](Game& g, Entity&) { review_prompt(g); })
-                     .with(Event::Timer6, [](Game& g, Entity& e) { ads_show_interstitial(g, e, 1); })
-                     .with(Event::Timer7,
+                     .with(timer_event(InfoTimer::WinInterstitial),
                            [](Game& g, Entity& e) {
-                               e.num("showlevel") = 0;
+                               ads_show_interstitial(g);
+                               e.timer[InfoTimer::WinPanel] = seconds(0.3);
+                           })
+                     .with(timer_event(InfoTimer::SaveWin), [](Game& g, Entity&) { save_after_win(g); })
+                     .with(timer_event(InfoTimer::ReviewPrompt), [](Game& g, Entity&) { review_prompt(g); })
+                     .with(timer_event(InfoTimer::LoseInterstitial),
+                           [](Game& g, Entity& e) {
+                               ads_show_interstitial(g);
+                               e.timer[InfoTimer::LosePanel] = seconds(0.3);
+                           })
+                     .with(timer_event(InfoTimer::HideCaption),
+                           [](Game& g, Entity& e) {
+                               e.num(field::showlevel) = 0;
                                remove_all(g, "level_caption");
                            })
                      .with(Event::Draw, draw_hud);
@@ -163,7 +177,10 @@ void add_controller(Registry& r) {
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
         r.kind(kind, art).layer = -20;
     }
-    r.kind("level_caption", "spr_caption").layer = -8;
+    r.kind("level_caption", "spr_caption")
+        .with(Event::Draw, [](Game&, Entity&) {})
+        .with(Event::DrawGui, draw_caption)
+        .layer = -8;
 }
 
 }  // namespace sl

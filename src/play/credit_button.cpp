@@ -11,11 +11,11 @@ namespace {
 constexpr int kLevels = 50;
 
 // inf takes any press or release over its art (no box, no pressed flag). The press marks the
-// tap as taken (click 2) so that nothing under the button resolves it.
+// tap as taken (Tap::NotATap) so that nothing under the button resolves it.
 void inf_press(Game& g, Entity& e) {
     if (!level_running(g)) return;
     e.scale = 0.9;
-    g.s.click = 2;
+    g.s.click = Tap::NotATap;
 }
 
 void inf_release(Game& g, Entity& e) {

@@ -13,7 +13,6 @@ namespace sl {
 namespace {
 
 constexpr double kBox = 31;  // half size of the button's hit box
-constexpr std::array<const char*, 5> kUpperSpots = {"true1", "true2", "true3", "true4", "true5"};
 
 void give_hint(Game& g) {
     GameState& s = g.s;
@@ -26,7 +25,7 @@ void give_hint(Game& g) {
 
     // The upper copies of the differences still unfound, in a random order: the first is hinted.
     s.l.clear();
-    for (const char* kind : kUpperSpots) {
+    for (const KindId kind : play_ids(g).upper) {
         for (const Entity* spot : g.all(kind)) s.l.push_back(spot->id);
     }
     g.random().shuffle(s.l);
@@ -40,7 +39,7 @@ void add_hints(Registry& r) {
     r.kind("help1", "spr_hint")
         .with(Event::Create,
               [](Game& g, Entity& e) {
-                  e.num("go") = 0;
+                  e.num(field::go) = 0;
                   g.s.l.clear();
                   g.s.l_set = true;
               })
@@ -51,13 +50,13 @@ void add_hints(Registry& r) {
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {
             const bool inside = in_box(g, e, kBox, kBox);
-            const bool pressed = e.num("go") == 1;
+            const bool pressed = e.num(field::go) == 1;
             if (inside && pressed && level_running(g)) {
                 button_sound(g);
                 e.scale = 1;
             }
             if (g.lives == 0 || !inside || !pressed) return;
-            e.num("go") = 0;
+            e.num(field::go) = 0;
             if (g.s.help >= 1 && level_running(g)) give_hint(g);
             save_keys(g, {"hint", "objetos"});
         });

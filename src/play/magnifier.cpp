@@ -2,8 +2,9 @@
 //
 // While the magnifier is on, views 1 and 2 show a 240 x 118 region of each photo at double size
 // in the photo's own 480 x 236 frame; the pointer is mapped through the view under it, so taps
-// act on the photo point shown under the finger. The panner moves both regions together, and
-// marks a press held 0.2 seconds as a drag (click 2) so its release is neither find nor miss.
+// act on the photo point shown under the finger. The panner moves both regions together, so
+// that the photo point under the finger stays there, and marks a press held 0.2 seconds as a
+// drag (Tap::NotATap) so its release is neither find nor miss.
 #include <algorithm>
 
 #include "game/game.hpp"
@@ -16,11 +17,11 @@ namespace {
 
 constexpr double kBox = 31;  // half size of the button's hit box
 
-// Photo geometry: both photos 480 x 236, the upper at y 8, the lower 8 px below it.
-constexpr int kOffsetX = 0, kOffsetY = 8, kSepY = 8, kPhotoW = 480, kPhotoH = 236;
+// The photo geometry of rules.hpp, under the magnifier's own names (the dump shows them).
+constexpr int kOffsetX = kPhotoX, kOffsetY = kPhotoTop, kSepY = kPhotoGap;
 constexpr int kGrado = 2;  // magnification
 constexpr double kRegionW = kPhotoW / kGrado, kRegionH = kPhotoH / kGrado;
-constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kPhotoH + kSepY;
+constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kLowerPhoto;
 constexpr double kMaxX = kScreenW - kRegionW;
 constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it
 
@@ -60,25 +61,30 @@ void setup_views(Game& g, Entity&) {
 
 // Every frame: the magnified views are shown exactly while the button's view flag is set.
 void show_views(Game& g, Entity&) {
-    const Entity* button = g.first("botonLupa");
-    const bool on = button && button->num("zoom") == 1;
+    const Entity* button = g.first(play_ids(g).botonLupa);
+    const bool on = button && button->num(field::zoom) == 1;
     g.views.enabled = on;
     g.views.v[1].visible = on;
     g.views.v[2].visible = on;
 }
 
+// A press: the drag's reference point, and the timer that makes a press held 0.2 s a drag.
+// Armed here, before the releases of the frame, so a release always stops it.
+void pan_press(Game& g, Entity& e) {
+    e.num(field::drag_x) = g.pointer().dx;
+    e.num(field::drag_y) = g.pointer().dy;
+    e.timer[0] = seconds(0.2);
+}
+
+// The regions move by the finger's move on the display divided by the magnification, so the
+// point of the photo under the finger stays under it.
 void pan(Game& g, Entity& e) {
     const Pointer& p = g.pointer();
-    if (p.pressed) {
-        e.num("drag_x") = p.raw_x;
-        e.num("drag_y") = p.raw_y;
-        e.timer[0] = seconds(0.2);
-    }
     if (p.y <= kPanLimitY && p.held) {
-        const double dx = e.num("drag_x") - p.raw_x;
-        const double dy = e.num("drag_y") - p.raw_y;
-        e.num("drag_x") = p.raw_x;
-        e.num("drag_y") = p.raw_y;
+        const double dx = (e.num(field::drag_x) - p.dx) / kGrado;
+        const double dy = (e.num(field::drag_y) - p.dy) / kGrado;
+        e.num(field::drag_x) = p.dx;
+        e.num(field::drag_y) = p.dy;
         Rect& upper = g.views.v[1].region;
         Rect& lower = g.views.v[2].region;
         upper.x = std::clamp(upper.x + dx, 0.0, kMaxX);
@@ -91,15 +97,15 @@ void pan(Game& g, Entity& e) {
 }  // namespace
 
 void magnifier_hide_views(Game& g) {
-    for (Entity* e : g.all("botonLupa")) e->num("zoom") = 0;
+    for (Entity* e : g.all(play_ids(g).botonLupa)) e->num(field::zoom) = 0;
 }
 
 void add_magnifier(Registry& r) {
     r.kind("botonLupa", "spr_zoomin")
         .with(Event::Create,
               [](Game& g, Entity& e) {
-                  e.num("go") = 0;
-                  e.num("zoom") = 0;
+                  e.num(field::go) = 0;
+                  e.num(field::zoom) = 0;
                   g.s.zoom = 0;
               })
         .with(Event::Press,
@@ -113,8 +119,8 @@ void add_magnifier(Registry& r) {
         .with(Event::Release,
               [](Game& g, Entity& e) {
                   if (!level_running(g) || !button_release(g, e, kBox, kBox)) return;
-                  e.num("go") = 0;
-                  e.num("zoom") = e.num("zoom") == 1 ? 0 : 1;
+                  e.num(field::go) = 0;
+                  e.num(field::zoom) = e.num(field::zoom) == 1 ? 0 : 1;
                   if (g.s.zoom == 1) {
                       magnifier_off(g, e);
                   } else {
@@ -124,39 +130,30 @@ void add_magnifier(Registry& r) {
         // The play screen's return to the main menu has already seen back = 1 and stayed.
         .with(Event::Back, [](Game& g, Entity& e) {
             if (!level_running(g) || g.s.zoom != 1) return;
-            e.num("zoom") = 0;
+            e.num(field::zoom) = 0;
             magnifier_off(g, e);
         });
 
     r.kind("barra", "spr_bar").layer = -5;
 
-    // Two interchangeable view controllers; the play screen needs one. The runtime has no
-    // double-tap detection to switch off: every tap reaches the game as a press and a release.
+    // The view controller. The runtime has no double-tap detection to switch off: every tap
+    // reaches the game as a press and a release.
     r.kind("ob_zoom").with(Event::Create, setup_views).with(Event::Step, show_views);
-    r.kind("zoom_overlay").with(Event::Create, setup_views).with(Event::Step, show_views);
 
-    // The drag panner. Its reference point is in device pixels; one device pixel of drag moves
-    // the regions by one unit, whether the magnifier is on or off.
+    // The drag panner. Its reference point is in display pixels; it pans whether the magnifier
+    // is on or off. Its timer marks a press held 0.2 s as no tap; a release always stops it.
     r.kind("view2")
         .with(Event::Create,
               [](Game& g, Entity& e) {
-                  e.num("drag_x") = g.pointer().raw_x;
-                  e.num("drag_y") = g.pointer().raw_y;
+                  e.num(field::drag_x) = g.pointer().dx;
+                  e.num(field::drag_y) = g.pointer().dy;
               })
+        .with(Event::PressAny, pan_press)
         .with(Event::Step, pan)
-        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = 2; })
+        .with(Event::Timer0, [](Game& g, Entity&) { g.s.click = Tap::NotATap; })
         .with(Event::ReleaseAny, [](Game& g, Entity& e) {
             e.timer[0] = -1;
-            g.s.click = 0;
-        });
-
-    // Each release over it shows 1 % more of the screen in the main view.
-    r.kind("zooms")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("factor") = 1; })
-        .with(Event::Release, [](Game& g, Entity& e) {
-            e.num("factor") += 0.01;
-            g.views.main().region.w = kScreenW * e.num("factor");
-            g.views.main().region.h = kScreenH * e.num("factor");
+            g.s.click = Tap::Idle;
         });
 }
 

@@ -7,8 +7,18 @@
 #include <string>
 
 #include "game/game.hpp"
+#include "play/rules.hpp"
 
 namespace sl {
+
+// The entities' numbers the play screen's kinds keep.
+namespace field {
+inline constexpr Field zoom{"zoom"};            // botonLupa: the magnified views are shown
+inline constexpr Field drag_x{"drag_x"};        // view2: the drag's last point on the display
+inline constexpr Field drag_y{"drag_y"};        //
+inline constexpr Field showlevel{"showlevel"};  // info: the level number is drawn
+inline constexpr Field steps{"steps"};          // a score popup: steps still to add
+}  // namespace field
 
 void add_play_kinds(Registry& r);
 
@@ -22,8 +32,8 @@ void add_taps(Registry& r);
 void add_controller(Registry& r);
 // The hint button `help1` and the hint circle `hint2`.
 void add_hints(Registry& r);
-// The magnifier button `botonLupa`, its bars, the view controllers `ob_zoom` and `zoom_overlay`,
-// the drag panner `view2` and the view-size control `zooms`.
+// The magnifier button `botonLupa`, its bars `barra`, the view controller `ob_zoom` and the drag
+// panner `view2`.
 void add_magnifier(Registry& r);
 // The back key's way out (`backmenu`) and the panels' buttons: menu, retry, next, level_button2.
 void add_panel_buttons(Registry& r);
@@ -43,27 +53,35 @@ std::string credit_message(const Content& c, int level, int idioma);
 // --- the ten difference spots: kinds, twins and the found marker they turn into
 
 // Kind names of the upper and lower copy of difference k (1-5).
-inline const std::string& upper_spot(int k) {
-    static const std::array<std::string, 5> n = {"true1", "true2", "true3", "true4", "true5"};
-    return n[static_cast<size_t>(k - 1)];
+inline const char* upper_spot(int k) {
+    return kUpperSpots[static_cast<size_t>(k - 1)];
 }
-inline const std::string& lower_spot(int k) {
-    static const std::array<std::string, 5> n = {"true11", "true22", "true33", "true44", "true55"};
-    return n[static_cast<size_t>(k - 1)];
+inline const char* lower_spot(int k) {
+    return kLowerSpots[static_cast<size_t>(k - 1)];
 }
+
+// The kinds and sprites that the play screen's code looks at in every frame, resolved once per
+// game (screen.cpp).
+struct PlayIds {
+    KindId found_mark = kNoKind;
+    std::array<KindId, kDifferences> upper{}, lower{};  // the spots of differences 1-5
+    KindId botonLupa = kNoKind;
+    SpriteId found_art = kNoSprite;
+    SpriteId life_art = kNoSprite;
+};
+const PlayIds& play_ids(const Game& g);
 
 // Turns a spot into a found marker in place (no handler runs) and shows the marker's art.
 void mark_found(Game& g, Entity& spot);
 
 // The number of found markers on the screen: two per found difference.
 inline int found_marks(Game& g) {
-    static const KindId k = g.kind("found_mark");
-    return g.count(k);
+    return g.count(play_ids(g).found_mark);
 }
 
 // True while the level is being played: fewer than ten found markers and lives left.
 inline bool level_running(Game& g) {
-    return found_marks(g) < 10 && g.lives >= 1;
+    return found_marks(g) < 2 * kDifferences && g.lives >= 1;
 }
 
 }  // namespace sl

@@ -1,7 +1,22 @@
-// The play screen's layout.
+// The play screen's layout, and the ids of the kinds and sprites its code uses in every frame.
 #include "play/play.hpp"
 
 namespace sl {
+
+const PlayIds& play_ids(const Game& g) {
+    return g.once<PlayIds>([](const Game& game) {
+        PlayIds ids;
+        ids.found_mark = game.kind("found_mark");
+        for (size_t k = 0; k < kDifferences; ++k) {
+            ids.upper[k] = game.kind(kUpperSpots[k]);
+            ids.lower[k] = game.kind(kLowerSpots[k]);
+        }
+        ids.botonLupa = game.kind("botonLupa");
+        ids.found_art = game.sprite("spr_found");
+        ids.life_art = game.sprite("spr_life");
+        return ids;
+    });
+}
 
 void add_play_screen(Registry& r) {
     ScreenDef s;
@@ -9,9 +24,18 @@ void add_play_screen(Registry& r) {
     s.background = "spr_play_bg";
     // The photo holder before the level setup, which gives it its image; the miss zones cover
     // exactly the two photographs.
-    s.layout = {{"language_setup", 0, 0}, {"levelbase", 0, 8},     {"levels", 0, 0}, {"false1", 0, 8},
-                {"false2", 0, 252},       {"winglobal", 0, 0},     {"info", 0, 0},   {"backmenu", 0, 0},
-                {"help1", 120, 580},      {"botonLupa", 360, 580}, {"inf", 448, 0},  {"ob_zoom", 0, 0},
+    s.layout = {{"language_setup", 0, 0},
+                {"levelbase", kPhotoX, kPhotoTop},
+                {"levels", 0, 0},
+                {"false1", kPhotoX, kPhotoTop},
+                {"false2", kPhotoX, kPhotoTop + kLowerPhoto},
+                {"winglobal", 0, 0},
+                {"info", 0, 0},
+                {"backmenu", 0, 0},
+                {"help1", 120, 580},
+                {"botonLupa", 360, 580},
+                {"inf", 448, 0},
+                {"ob_zoom", 0, 0},
                 {"view2", 0, 0}};
     r.screens.add(std::move(s));
 }

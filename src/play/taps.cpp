@@ -1,8 +1,7 @@
 // Tap resolution: a release over a difference spot finds it, a release over a photo elsewhere is
 // a miss. The spots are served before the miss zones beneath them, and the shared tap state
-// `click` tells the zones what the spots made of the release:
-//   0 idle, 1 found in this release, 2 not a tap (long press, credit button), 3 spot under a
-//   non-tap, 5 win pending.
+// `click` (Tap in rules.hpp) tells the zones what the spots made of the release. A release after
+// a drag beyond the slop is no tap either; spots and zones leave it alone.
 #include "game/game.hpp"
 #include "game/save.hpp"
 #include "play/play.hpp"
@@ -10,21 +9,28 @@
 namespace sl {
 
 void mark_found(Game& g, Entity& spot) {
-    static const KindId marker = g.kind("found_mark");
-    static const SpriteId art = g.sprite("spr_found");
-    g.change_kind(spot, marker);
-    spot.sprite = art;
+    const PlayIds& ids = play_ids(g);
+    g.change_kind(spot, ids.found_mark);
+    spot.sprite = ids.found_art;
     spot.visible = true;
 }
 
 namespace {
 
+// A release that ends a drag (the pointer strayed beyond the slop) is neither find nor miss.
+bool no_tap(Game& g) {
+    return g.lives <= 0 || g.pointer().dragged;
+}
+
 template <int K, bool Lower>
 void find(Game& g, Entity& e) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
+    // One step on: Idle becomes Found, NotATap becomes SpotUnderNonTap; a second spot under the
+    // same release finds nothing more.
     g.s.click += 1;
-    if (g.s.click != 1) return;  // already found in this release, or not a tap
-    if (Entity* twin = g.first(Lower ? upper_spot(K) : lower_spot(K))) mark_found(g, *twin);
+    if (g.s.click != Tap::Found) return;
+    const PlayIds& ids = play_ids(g);
+    if (Entity* twin = g.first(Lower ? ids.upper[K - 1] : ids.lower[K - 1])) mark_found(g, *twin);
     mark_found(g, e);
     g.s.review += 1;
     g.s.inter += 1;
@@ -35,7 +41,7 @@ void find(Game& g, Entity& e) {
         g.s.grid.add(g.s.row(), Grid::kCount, 1);
         // Difference 1 found by its lower copy shows the whole +100 at once.
         if (K == 1 && Lower) {
-            g.score += 100;
+            g.score += kPointsFind.amount;
         } else {
             g.create("score1", 0, 0);
         }
@@ -45,19 +51,19 @@ void find(Game& g, Entity& e) {
 
 template <bool Upper>
 void miss(Game& g, Entity&) {
-    if (g.lives <= 0) return;
+    if (no_tap(g)) return;
     const int c = g.s.click;
-    if (c >= 1 && c <= 3) {
-        g.s.click = 0;  // a find, or not a tap
+    if (c >= Tap::Found && c <= Tap::SpotUnderNonTap) {
+        g.s.click = Tap::Idle;  // a find, or not a tap
         return;
     }
-    if (c != 0) return;
+    if (c != Tap::Idle) return;
     if (g.s.sonido == 1) g.pf.audio.play("sound_error", false);
     g.lives -= 1;
     const double x = g.pointer().x;
     const double y = g.pointer().y;
     g.create("miss_mark", x, y);
-    g.create("miss_mark", x, Upper ? y + 244 : y - 244);
+    g.create("miss_mark", x, Upper ? y + kLowerPhoto : y - kLowerPhoto);
     g.s.grid.add(g.s.row(), Grid::kMisses, 1);
     g.s.inter += 1;
     if (g.s.vibrar == 1) g.pf.vibration.vibrate(45);
@@ -70,22 +76,20 @@ void miss(Game& g, Entity&) {
 
 template <int K>
 void add_spot_pair(Registry& r) {
-    static const char* upper[] = {"", "true1", "true2", "true3", "true4", "true5"};
-    static const char* lower[] = {"", "true11", "true22", "true33", "true44", "true55"};
     // A spot's art is its hit area only: it must not give the difference away.
-    r.kind(upper[K], "spr_spot").with(Event::Release, find<K, false>).visible = false;
-    r.kind(lower[K], "spr_spot").with(Event::Release, find<K, true>).visible = false;
+    r.kind(upper_spot(K), "spr_spot").with(Event::Release, find<K, false>).visible = false;
+    r.kind(lower_spot(K), "spr_spot").with(Event::Release, find<K, true>).visible = false;
 }
 
 // Score popups move the score by a fixed step per frame, then store it.
-template <int Total, int Step>
+template <Points P>
 void add_popup(Registry& r, const char* name) {
     auto& k = r.kind(name)
-                  .with(Event::Create, [](Game&, Entity& e) { e.num("steps") = Total / Step; })
+                  .with(Event::Create, [](Game&, Entity& e) { e.num(field::steps) = P.amount / P.step; })
                   .with(Event::Step, [](Game& g, Entity& e) {
-                      double& left = e.num("steps");
+                      double& left = e.num(field::steps);
                       if (left > 0) {
-                          g.score += Step;
+                          g.score += P.step;
                           left -= 1;
                       } else {
                           save_keys(g, {"marcador"});
@@ -112,16 +116,16 @@ void add_taps(Registry& r) {
         .with(Event::Timer0, [](Game& g, Entity& e) { g.destroy(e); })
         .layer = -5;
     r.kind("winglobal").with(Event::Step, [](Game& g, Entity& e) {
-        if (found_marks(g) == 10) {
-            g.s.click = 5;
+        if (found_marks(g) == 2 * kDifferences) {
+            g.s.click = Tap::WinPending;
             g.destroy(e);
         }
     });
-    add_popup<100, 4>(r, "score1");
-    add_popup<-27, -3>(r, "score2");
-    add_popup<-40, -4>(r, "score3");
-    add_popup<200, 8>(r, "score4");
-    add_popup<-100, -4>(r, "score5");
+    add_popup<kPointsFind>(r, "score1");
+    add_popup<kPointsMiss>(r, "score2");
+    add_popup<kPointsHint>(r, "score3");
+    add_popup<kPointsWin>(r, "score4");
+    add_popup<kPointsLoss>(r, "score5");
 }
 
 }  // namespace sl

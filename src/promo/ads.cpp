@@ -15,7 +15,7 @@ constexpr const char* kEndSounds[] = {"sound_victory2", "sound_lose2"};
 void start_service(Game& g, Entity&) {
     // The first handler of the game to read the settings: a missing or malformed key stops the
     // start here, with its name.
-    const PromoSettings p = promo_settings(g.content);
+    const PromoSettings& p = settings(g);
     g.pf.ads.init(p.interstitial_unit);
 }
 
@@ -49,7 +49,7 @@ void ads_level_start(Game& g) {
         g.s.addload = 1;
     }
     if (g.s.banner == 0) {
-        const PromoSettings p = promo_settings(g.content);
+        const PromoSettings& p = settings(g);
         ads.banner_add(p.banner_unit, p.banner_size);
         // Centred on the bottom edge of the device's display.
         const int x = g.pf.device.display_w() / 2 - ads.banner_w() / 2;
@@ -63,7 +63,7 @@ bool ads_interstitial_ready(Game& g) {
     return g.s.inter5 >= 20 && g.pf.ads.status() == "Ready";
 }
 
-void ads_show_interstitial(Game& g, Entity& info, int then_timer) {
+void ads_show_interstitial(Game& g) {
     for (const char* s : kEndSounds) {
         if (g.pf.audio.playing(s)) g.pf.audio.stop(s);
     }
@@ -71,7 +71,6 @@ void ads_show_interstitial(Game& g, Entity& info, int then_timer) {
     g.s.addload = 0;
     g.s.addload2 = 0;
     g.s.inter5 = 0;
-    info.timer[static_cast<size_t>(then_timer)] = seconds(0.3);
 }
 
 void ads_remove_banner(Game& g) {

@@ -22,38 +22,36 @@ void add_pub(Registry& r) {
     r.kind("pub" + std::to_string(N), "spr_pub" + std::to_string(N))
         .with(Event::Create,
               [](Game& g, Entity& e) {
-                  e.num("go") = 0;
-                  const SpriteId icon = g.sprite(promo_settings(g.content).games[N - 1].icon);
+                  e.num(field::go) = 0;
+                  const SpriteId icon = g.sprite(settings(g).games[N - 1].icon);
                   if (icon != kNoSprite) e.sprite = icon;
               })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 42, 42); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {
-            if (in_box(g, e, 42, 42) && e.num("go") == 1) e.scale = 1;
-            open(g, promo_settings(g.content).game_url(N));
+            if (in_box(g, e, 42, 42) && e.num(field::go) == 1) e.scale = 1;
+            open(g, settings(g).game_url(N));
         });
 }
 
 }  // namespace
 
 std::string share_url(const Game& g) {
-    const PromoSettings p = promo_settings(g.content);
+    const PromoSettings& p = settings(g);
     // Plus signs stand for blanks; the store address goes in as it is.
     return p.share_page + std::to_string(g.score) + "+Score+playing+" + p.own_store_url();
 }
 
 void add_links(Registry& r) {
-    r.kind("fb", "spr_fb").with(Event::Release, [](Game& g, Entity&) {
-        open(g, promo_settings(g.content).social_page);
-    });
+    r.kind("fb", "spr_fb").with(Event::Release, [](Game& g, Entity&) { open(g, settings(g).social_page); });
     r.kind("tw", "spr_tw").with(Event::Release, [](Game& g, Entity&) { open(g, share_url(g)); });
     r.kind("gp", "spr_gp").with(Event::Release, [](Game& g, Entity&) {
-        open(g, promo_settings(g.content).own_store_url());
+        open(g, settings(g).own_store_url());
     });
 
     // A push button with a 36 x 36 box that acts at once.
     r.kind("more", "spr_more_small")
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 18, 18); })
         .with(Event::Leave, button_leave)
         .with(Event::Release, [](Game& g, Entity& e) {
@@ -79,7 +77,7 @@ void add_links(Registry& r) {
                   e.timer[0] = 10;
                   e.timer[1] = 11;
               })
-        .with(Event::Timer0, [](Game& g, Entity&) { open(g, promo_settings(g.content).game_url(6)); })
+        .with(Event::Timer0, [](Game& g, Entity&) { open(g, settings(g).game_url(6)); })
         .with(Event::Timer1, [](Game& g, Entity&) { g.go_to("room_00_start"); });
 }
 

@@ -10,7 +10,6 @@
 namespace sl {
 
 class Game;
-struct Entity;
 struct Registry;
 
 void add_promo_kinds(Registry& r);
@@ -29,18 +28,21 @@ void ads_count_level_start(Game& g);
 void ads_level_start(Game& g);
 // At a level's end: is the interstitial path open (pacing reached and an interstitial ready)?
 bool ads_interstitial_ready(Game& g);
-// The controller's timers 3 and 6: show the interstitial, reset the counters, then start the
-// controller's timer `then_timer` with 0.3 seconds.
-void ads_show_interstitial(Game& g, Entity& info, int then_timer);
-// At the win panel: count the win toward the rating prompt (may start the controller's timer 5).
-void review_count_win(Game& g, Entity& info);
-// The controller's timer 5: the rating prompt.
+// Before the win or lose panel: stop the end's sounds, show the interstitial, reset the counters.
+void ads_show_interstitial(Game& g);
+// At the win panel: count the win toward the rating prompt; true when the prompt is due.
+bool review_count_win(Game& g);
+// The rating prompt.
 void review_prompt(Game& g);
 
 // --- the main menu and the level select
 
 // Takes the banner away: banner := 0 and remove it.
 void ads_remove_banner(Game& g);
+
+// The game's settings, read and checked once per game: the first call (banner_top's, on the
+// first screen) throws for a missing or malformed key, as read_promo_settings does.
+const PromoSettings& settings(const Game& g);
 
 // --- links
 

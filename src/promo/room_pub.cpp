@@ -5,20 +5,28 @@
 #include "game/game.hpp"
 #include "promo/promo.hpp"
 #include "promo/settings.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 
 namespace {
 
 constexpr double kTitleBelow = 56;  // from an icon's centre to the middle of its title
+// The "Sample" tag on the panel's top right while the settings hold the shipped examples.
+constexpr double kSampleX = 350, kSampleY = 170, kSampleW = 84, kSampleH = 22;
 
 void draw_titles(Game& g, Entity&) {
-    const PromoSettings p = promo_settings(g.content);
+    const PromoSettings& p = settings(g);
     for (int n = 1; n <= 6; ++n) {
         const Entity* icon = g.first("pub" + std::to_string(n));
         if (!icon) continue;
         g.draw_text("fnt_small", icon->x, icon->y + kTitleBelow, p.games[static_cast<size_t>(n - 1)].title,
                     kWhite, Align::Center);
+    }
+    if (p.sample) {
+        g.draw_rect(kSampleX, kSampleY, kSampleW, kSampleH, 0x000000, 0.55);
+        g.draw_text("fnt_small", kSampleX + kSampleW / 2, kSampleY + 2, shown(text(Text::Sample, g.s.idioma)),
+                    0xFFD37A, Align::Center);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "game/content.hpp"
+#include "game/game.hpp"
+#include "promo/promo.hpp"
 
 namespace sl {
 
@@ -116,17 +117,23 @@ PromoSettings read_promo_settings(const std::map<std::string, std::string>& sett
         game.id = r.store_id(k + "_id");
         game.title = r.get(k + "_title");
         game.icon = r.get(k + "_icon");
+        if (auto it = settings.find(k + "_pitch"); it != settings.end()) game.pitch = it->second;
         if (sprites && sprites->find(game.icon) == kNoSprite) {
             bad(k + "_icon", "'" + game.icon + "' is not a sprite in sprites.tsv");
         }
     }
     p.social_page = r.url("social_page", "");
     p.share_page = r.url("share_page", "/intent/tweet?text=");
+    if (settings.count("sample")) p.sample = r.number("sample", 0, 1) == 1;
     return p;
 }
 
 PromoSettings promo_settings(const Content& c) {
     return read_promo_settings(c.settings, &c.sprites);
+}
+
+const PromoSettings& settings(const Game& g) {
+    return g.once<PromoSettings>([](const Game& game) { return promo_settings(game.content); });
 }
 
 void validate_settings(const Content& c) {

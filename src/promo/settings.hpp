@@ -16,6 +16,7 @@ struct OtherGame {
     std::string id;     // store identifier
     std::string title;  // drawn under its icon
     std::string icon;   // sprite name
+    std::string pitch;  // one line for the house card; may be empty
 };
 
 struct PromoSettings {
@@ -28,6 +29,7 @@ struct PromoSettings {
     std::array<OtherGame, 6> games;
     std::string social_page;
     std::string share_page;  // ends with "text=": the message completes it
+    bool sample = false;     // the shipped example entries: shown marked as examples
 
     std::string store_url(std::string_view id) const { return store_page + std::string(id); }
     std::string own_store_url() const { return store_url(store_id); }
@@ -42,7 +44,8 @@ PromoSettings read_promo_settings(const std::map<std::string, std::string>& sett
 
 // The game's settings, checked (icons included).
 PromoSettings promo_settings(const Content& c);
-// Checks the game's settings at start; throws as read_promo_settings does.
+// Checks the game's settings; throws as read_promo_settings does. (The game itself checks them at
+// its first screen, when banner_top starts the advertising service: see settings(const Game&).)
 void validate_settings(const Content& c);
 
 }  // namespace sl

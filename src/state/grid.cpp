@@ -2,13 +2,6 @@
 
 namespace sl {
 
-namespace {
-
-// The largest value each column can hold.
-constexpr int kColumnMax[Grid::kCols] = {1, 1, 1, 1, 1, 5, 3, 3};
-
-}  // namespace
-
 int Grid::get(int row, int col) const {
     if (row < 0 || row >= kRows || col < 0 || col >= kCols) return 0;
     return cells_[static_cast<size_t>(row * kCols + col)];
@@ -45,7 +38,7 @@ std::optional<Grid> Grid::from_text(std::string_view text) {
             const char ch = text[i];
             if (ch < '0' || ch > '9') return std::nullopt;
             const int v = ch - '0';
-            if (v > kColumnMax[c]) return std::nullopt;
+            if (v > kColumnMax[static_cast<size_t>(c)]) return std::nullopt;
             g.set(r, c, v);
         }
     }

@@ -17,6 +17,8 @@ public:
     static constexpr int kCount = 5;   // differences found while the level was not completed
     static constexpr int kMisses = 6;  // misses on the current attempt
     static constexpr int kHints = 7;   // hints used while the level was not completed
+    // The largest value each column can hold (the play screen's rules tie them to its counts).
+    static constexpr std::array<int, kCols> kColumnMax = {1, 1, 1, 1, 1, 5, 3, 3};
 
     // Cells outside the grid read as 0 and ignore writes, so a stray level number never
     // touches memory it should not.

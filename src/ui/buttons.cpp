@@ -11,7 +11,7 @@ bool in_box(const Game& g, const Entity& e, double hw, double hh) {
 
 bool button_press(Game& g, Entity& e, double hw, double hh) {
     if (!in_box(g, e, hw, hh)) return false;
-    e.num("go") = 1;
+    e.num(field::go) = 1;
     e.scale = 0.9;
     return true;
 }
@@ -21,9 +21,13 @@ void button_leave(Game&, Entity& e) {
 }
 
 bool button_release(Game& g, Entity& e, double hw, double hh) {
-    if (!in_box(g, e, hw, hh) || e.num("go") != 1) return false;
+    if (!in_box(g, e, hw, hh) || e.num(field::go) != 1) return false;
     e.scale = 1;
     return true;
+}
+
+void effects_gain(Game& g, int gain) {
+    for (const char* s : kEffectSounds) g.pf.audio.gain(s, gain);
 }
 
 void button_sound(Game& g) {
@@ -32,7 +36,7 @@ void button_sound(Game& g) {
 
 KindSpec& menu_button(Registry& r, std::string name, std::string sprite, GameHandler action) {
     return r.kind(std::move(name), std::move(sprite))
-        .with(Event::Create, [](Game&, Entity& e) { e.num("go") = 0; })
+        .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 71, 25); })
         .with(Event::Leave, button_leave)
         .with(Event::Release,

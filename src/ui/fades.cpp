@@ -1,4 +1,4 @@
-// Fade overlays and the view-following background.
+// The fade in `trans2`, over the screen as a chosen level opens.
 #include <algorithm>
 
 #include "ui/ui.hpp"
@@ -17,17 +17,6 @@ void add_fades(Registry& r) {
                        }
                    });
     in.layer = -100;
-    // Fade out: from opaque down by 0.03 a frame; gone once at 0 or below (the 34th frame).
-    auto& out = r.kind("trans", "spr_fade").with(Event::Step, [](Game& g, Entity& e) {
-        e.alpha -= 0.03;
-        if (e.alpha <= 1e-9) g.destroy(e);
-    });
-    out.layer = -100;
-    // Keeps itself at the main view's top-left corner.
-    r.kind("background").with(Event::EndStep, [](Game& g, Entity& e) {
-        e.x = g.views.main().region.x;
-        e.y = g.views.main().region.y;
-    });
 }
 
 }  // namespace sl

@@ -36,34 +36,24 @@ constexpr std::array<Localized, 16> kButtons = {{
     {"more_c", "spr_more"},
 }};
 
-// Kind and sprite ids, looked up once per kind and sprite table. A kind the game does not have
-// is skipped; a missing sprite leaves the entity's art as it is.
+// Kind and sprite ids, looked up once per game. A kind the game does not have is skipped; a
+// missing sprite leaves the entity's art as it is.
 struct ArtTable {
-    const KindTable* kinds = nullptr;
-    const SpriteTable* sprites = nullptr;
-    int kind_count = 0;
-    size_t sprite_count = 0;
     std::array<KindId, kButtons.size()> kind{};
     std::array<std::array<SpriteId, kButtons.size()>, kLanguages> art{};
 };
 
 const ArtTable& art_table(const Game& g) {
-    static ArtTable t;
-    if (t.kinds == &g.kinds() && t.sprites == &g.sprites() && t.kind_count == g.kinds().size() &&
-        t.sprite_count == g.sprites().size()) {
-        return t;
-    }
-    t.kinds = &g.kinds();
-    t.sprites = &g.sprites();
-    t.kind_count = g.kinds().size();
-    t.sprite_count = g.sprites().size();
-    for (size_t b = 0; b < kButtons.size(); ++b) {
-        t.kind[b] = g.kinds().find(kButtons[b].kind);
-        for (size_t l = 0; l < kLanguages; ++l) {
-            t.art[l][b] = g.sprite(std::string(kButtons[b].stem) + "_" + kCodes[l]);
+    return g.once<ArtTable>([](const Game& game) {
+        ArtTable t;
+        for (size_t b = 0; b < kButtons.size(); ++b) {
+            t.kind[b] = game.kinds().find(kButtons[b].kind);
+            for (size_t l = 0; l < kLanguages; ++l) {
+                t.art[l][b] = game.sprite(std::string(kButtons[b].stem) + "_" + kCodes[l]);
+            }
         }
-    }
-    return t;
+        return t;
+    });
 }
 
 void language_step(Game& g, Entity&) {

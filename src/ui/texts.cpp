@@ -91,6 +91,52 @@ const std::array<Six, kTextCount>& texts() {
         six("Points", "Puntos", "Pontos", "Punkte", "Очки", "得分"),
         six("Sample", "Ejemplo", "Exemplo", "Beispiel", "Пример", "示例"),
         six("Get the game", "Descargar", "Baixar", "Herunterladen", "Скачать", "下载"),
+        six("The save file was damaged.#A copy was kept as @.#Play goes on with what could be read.",
+            "El archivo de guardado estaba dañado.#Se guardó una copia como @.#El juego sigue con lo que se "
+            "pudo leer.",
+            "O arquivo salvo estava danificado.#Uma cópia foi guardada como @.#O jogo continua com o que "
+            "pôde ser lido.",
+            "Der Spielstand war beschädigt.#Eine Kopie liegt unter @.#Das Spiel geht mit dem Lesbaren "
+            "weiter.",
+            "Файл сохранения был повреждён.#Копия сохранена как @.#Игра продолжается с тем, что удалось "
+            "прочитать.",
+            "保存的|数据|有错。#已|保存|为|@。"),
+        six("The save file is damaged, and no copy of it could be kept.#It is left as it is: progress will "
+            "not be "
+            "saved this time.",
+            "El archivo de guardado está dañado y no se pudo guardar una copia.#Se deja tal cual: esta vez "
+            "no se "
+            "guardará el progreso.",
+            "O arquivo salvo está danificado e não foi possível guardar uma cópia.#Ele fica como está: o "
+            "progresso "
+            "não será salvo desta vez.",
+            "Der Spielstand ist beschädigt, und keine Kopie konnte angelegt werden.#Er bleibt, wie er ist: "
+            "Der "
+            "Fortschritt wird diesmal nicht gespeichert.",
+            "Файл сохранения повреждён, и сделать его копию не удалось.#Он оставлен как есть: в этот раз "
+            "прогресс "
+            "не сохранится.",
+            "保存的|数据|有错。#这次|不会|保存。"),
+        six("The save file cannot be read.#It is left as it is: progress will not be saved this time.",
+            "No se puede leer el archivo de guardado.#Se deja tal cual: esta vez no se guardará el progreso.",
+            "O arquivo salvo não pode ser lido.#Ele fica como está: o progresso não será salvo desta vez.",
+            "Der Spielstand kann nicht gelesen werden.#Er bleibt, wie er ist: Der Fortschritt wird diesmal "
+            "nicht "
+            "gespeichert.",
+            "Файл сохранения не удаётся прочитать.#Он оставлен как есть: в этот раз прогресс не сохранится.",
+            "打不开|保存的|数据。#这次|不会|保存。"),
+        six("The game is already open with this save.#Progress made here will not be saved.",
+            "El juego ya está abierto con este archivo de guardado.#El progreso hecho aquí no se guardará.",
+            "O jogo já está aberto com este arquivo salvo.#O progresso feito aqui não será salvo.",
+            "Das Spiel ist mit diesem Spielstand schon geöffnet.#Fortschritt von hier wird nicht "
+            "gespeichert.",
+            "Игра уже открыта с этим сохранением.#Прогресс, сделанный здесь, не сохранится.",
+            "游戏|已|打开。#这次|不会|保存。"),
+        six("There is no folder to save in.#Progress will not be saved.",
+            "No hay ninguna carpeta donde guardar.#El progreso no se guardará.",
+            "Não há pasta onde salvar.#O progresso não será salvo.",
+            "Es gibt keinen Ordner zum Speichern.#Der Fortschritt wird nicht gespeichert.",
+            "Нет папки для сохранения.#Прогресс не сохранится.", "这次|不会|保存|数据。"),
     };
     return t;
 }

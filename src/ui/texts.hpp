@@ -35,8 +35,15 @@ enum class Text {
     Points,
     Sample,   // marks promotion art that still holds the example settings
     GetGame,  // the house card's button
+    // What the save loader found, told once on the main menu; '#' breaks lines, '@' stands for
+    // the name of the copy kept.
+    SaveDamaged,
+    SaveDamagedNoCopy,
+    SaveUnreadable,
+    SaveLocked,
+    SaveNoFolder,
 };
-inline constexpr int kTextCount = static_cast<int>(Text::GetGame) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::SaveNoFolder) + 1;
 
 const std::string& text(Text t, int idioma);
 

@@ -13,7 +13,7 @@ namespace sl {
 struct Registry;
 
 void add_ui_kinds(Registry& r);
-// The fade in `trans2`, the fade out `trans` and the view-following `background` (fades.cpp).
+// The fade in `trans2` (fades.cpp).
 void add_fades(Registry& r);
 // exit_button, the way back to the main menu (exit_button.cpp).
 void add_exit_button(Registry& r);

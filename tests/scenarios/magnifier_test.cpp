@@ -121,12 +121,14 @@ TEST(Magnifier, TheBackKeyClosesTheMagnifierFirstThenLeavesThePlayScreen) {
     EXPECT_EQ(p.g().screen().name, "room_00_start");
 }
 
-TEST(Magnifier, DraggingMovesBothRegionsByDevicePixelsWithinThePhotos) {
+TEST(Magnifier, DraggingMovesBothRegionsByHalfTheFingersMoveOnTheDisplay) {
+    // At twice the size, a drag 30 px left and 20 px up moves the regions 15 and 10 units, on a
+    // display of any density.
     struct Case {
         int display_scale;
-        double x, y;  // the regions after a drag 30 px left and 20 px up
+        double x, y;  // the regions after the drag
     };
-    for (const Case& c : {Case{1, 30, 28}, Case{2, 60, 48}}) {
+    for (const Case& c : {Case{1, 15, 18}, Case{2, 15, 18}}) {
         SCOPED_TRACE(c.display_scale);
         Play p;
         p.s->device().w = 480 * c.display_scale;
@@ -151,10 +153,11 @@ TEST(Magnifier, PanningStopsAtTheBottomRightQuarter) {
     p.open_level(1);
     toggle(p);
     drag(p, 470, 480, 0, 0);
-    expect_regions_at(p, 240, 126);
+    expect_regions_at(p, 235, 126);
     drag(p, 470, 480, 0, 8);
     expect_regions_at(p, 240, 126);
     // And back to the top-left corner.
+    drag(p, 0, 8, 470, 480);
     drag(p, 0, 8, 470, 480);
     expect_regions_at(p, 0, 8);
 }
@@ -201,11 +204,11 @@ TEST(Magnifier, ATapActsOnThePhotoPointShownUnderTheFinger) {
     p.s->tap(142, 148);
     EXPECT_EQ(p.g().count("found_mark"), 2);
     EXPECT_EQ(p.g().lives, 2);
-    // Panned to (30, 28): the lower copy of difference 3 (71, 367) shows at (82, 442).
+    // Panned to (15, 18): the lower copy of difference 3 (71, 367) shows at (112, 462).
     drag(p, 200, 200, 170, 180);
-    expect_regions_at(p, 30, 28);
+    expect_regions_at(p, 15, 18);
     EXPECT_EQ(p.g().lives, 2);
-    p.s->tap(82, 442);
+    p.s->tap(112, 462);
     EXPECT_EQ(p.g().count("found_mark"), 4);
     EXPECT_EQ(p.g().count("true3"), 0);
     EXPECT_EQ(p.g().lives, 2);
@@ -235,4 +238,26 @@ TEST(Magnifier, AfterTheFifthFindTheViewsVanishButTheMagnifierStaysOn) {
     EXPECT_EQ(p.g().s.back, 0);
     p.s->back();
     EXPECT_EQ(p.g().screen().name, "room_00_start");
+}
+
+// The level number's ribbon, shown for the level's first 2 s, stands over the screen: the
+// magnifier's views, which show the scene, never hold it.
+TEST(Magnifier, TheLevelRibbonIsNotMagnified) {
+    Play p;
+    p.open_level(1);
+    toggle(p);
+    expect_on(p);
+    ASSERT_EQ(count(p, "level_caption"), 1);
+    const sl::DrawList& list = p.g().render();
+    const sl::SpriteId caption = p.g().sprite("spr_caption");
+    const auto holds = [&](const std::vector<sl::DrawCmd>& cmds) {
+        bool art = false, number = false;
+        for (const sl::DrawCmd& c : cmds) {
+            art |= c.type == sl::DrawCmd::Type::Image && c.sprite == caption;
+            number |= c.type == sl::DrawCmd::Type::Text && c.font == "fnt_level";
+        }
+        return art && number;
+    };
+    EXPECT_FALSE(holds(list.world));
+    EXPECT_TRUE(holds(list.gui));
 }

@@ -60,6 +60,18 @@ protected:
         app->event(e);
     }
 
+    // A point of the 480 x 640 screen in window pixels, through the letterbox as it is now.
+    double wx(double x) const { return app->fit().out_x(x); }
+    double wy(double y) const { return app->fit().out_y(y); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) g().step();
+    }
+    void open(const char* screen) {
+        g().go_to(screen);
+        g().step();
+        ASSERT_EQ(g().screen().name, screen);
+    }
+
     WindowOptions opts;
     sltest::TempDir dir;
     SDL_Window* window = nullptr;
@@ -121,6 +133,96 @@ TEST_F(WindowInput, BackKeyAsksAndTheDialogAnswersToKeysAndButtons) {
     mouse(SDL_MOUSEBUTTONUP, x, y);
     EXPECT_FALSE(g().dialog());
     EXPECT_TRUE(g().ended());  // yes: the game ends
+}
+
+TEST_F(WindowInput, AClickWhoseDownAndUpArriveTogetherLastsTwoFrames) {
+    g().s.level = 1;
+    open("room_level");
+    // Five quick clicks, one on each difference, each down and up between the same two frames.
+    for (int k = 1; k <= 5; ++k) {
+        const auto [x, y] = sltest::spot(1, k);
+        mouse(SDL_MOUSEBUTTONDOWN, wx(x), wy(y));
+        mouse(SDL_MOUSEBUTTONUP, wx(x), wy(y));
+        g().step();
+        EXPECT_TRUE(g().pointer().pressed);
+        EXPECT_FALSE(g().pointer().released);
+        g().step();
+        EXPECT_TRUE(g().pointer().released);
+        steps(30);
+        EXPECT_EQ(g().s.ok, k);
+    }
+    // Quick touches likewise.
+    g().s.level = 2;
+    open("room_level");
+    for (int i = 1; i <= 3; ++i) {
+        finger(SDL_FINGERDOWN, 3, wx(240), wy(20));
+        finger(SDL_FINGERUP, 3, wx(240), wy(20));
+        steps(6);
+        EXPECT_EQ(g().lives, 3 - i);
+    }
+}
+
+TEST_F(WindowInput, ASwipeIsNoTapWhateverTheWindowScale) {
+    // 8 screen pixels stay a tap, 16 do not, however many window pixels that makes.
+    struct Case {
+        int window_w, window_h;
+        double move;
+        bool tap;
+    };
+    for (const Case c : {Case{800, 640, 16, false}, Case{800, 640, 8, true}, Case{1600, 1280, 16, false},
+                         Case{1600, 1280, 8, true}}) {
+        SCOPED_TRACE(testing::Message() << c.window_w << " " << c.move);
+        SDL_SetWindowSize(window, c.window_w, c.window_h);
+        for (int col = 0; col < 8; ++col) g().s.grid.set(0, col, 0);  // level 1 afresh
+        g().s.level = 1;
+        open("room_level");
+        // The banner takes the bottom strip: the screen is fitted a little smaller than the window.
+        ASSERT_NEAR(app->fit().scale, c.window_w / 800.0, 0.1 * c.window_w / 800.0);
+        const auto [x, y] = sltest::spot(1, 2);
+        finger(SDL_FINGERDOWN, 4, wx(x) * 800 / c.window_w, wy(y) * 640 / c.window_h);
+        g().step();
+        finger(SDL_FINGERMOTION, 4, wx(x + c.move) * 800 / c.window_w, wy(y) * 640 / c.window_h);
+        g().step();
+        finger(SDL_FINGERUP, 4, wx(x + c.move) * 800 / c.window_w, wy(y) * 640 / c.window_h);
+        steps(2);
+        EXPECT_EQ(g().count("found_mark"), c.tap ? 2 : 0);
+        EXPECT_EQ(g().lives, 3);
+    }
+}
+
+TEST_F(WindowInput, EscapeLeavesTheScreensWithAnExitButton) {
+    for (const char* screen :
+         {"room_01_level", "room_02_opciones", "room_status", "room_pub", "room_credits"}) {
+        SCOPED_TRACE(screen);
+        open(screen);
+        key(SDL_SCANCODE_ESCAPE);
+        steps(1);
+        EXPECT_EQ(g().screen().name, "room_00_start");
+    }
+}
+
+TEST_F(WindowInput, EnterOnTheResetQuestionKeepsEverything) {
+    open("room_02_opciones");
+    mouse(SDL_MOUSEBUTTONDOWN, wx(240), wy(476));
+    steps(1);
+    mouse(SDL_MOUSEBUTTONUP, wx(240), wy(476));
+    steps(1);
+    ASSERT_TRUE(g().dialog());
+    app->dialog = app->draw->dialog_layout(g());
+    ASSERT_EQ(app->dialog.buttons.size(), 2u);
+    for (const DialogButton& b : app->dialog.buttons) EXPECT_EQ(b.highlighted, !b.yes) << b.label;
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(g().dialog());
+    steps(1);
+    EXPECT_EQ(g().screen().name, "room_02_opciones");
+    EXPECT_EQ(g().s.sonido, 1);
+    // The exit question keeps yes as its default.
+    open("room_00_start");
+    key(SDL_SCANCODE_ESCAPE);
+    steps(1);
+    ASSERT_TRUE(g().dialog());
+    app->dialog = app->draw->dialog_layout(g());
+    for (const DialogButton& b : app->dialog.buttons) EXPECT_EQ(b.highlighted, b.yes) << b.label;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "backends/sdl/device.hpp"
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
-#include "backends/sdl/frame_clock.hpp"
+#include "engine/frame_clock.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 using namespace sl;
 
@@ -104,6 +104,79 @@ TEST(Fit, LetterboxesAndMapsBothWays) {
     }
     const Fit f = fit_screen(1000, 640);
     EXPECT_LT(f.logical_x(100), 0);  // a point on a bar lies off the screen
+}
+
+// Phones, a desktop window and a landscape phone: where the game, the banner's band and the hint go.
+TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
+    struct Case {
+        int w, h, banner_h;
+        bool banner;
+        double scale, oy;
+        bool band, hint;
+    } cases[] = {
+        // 390 x 844 at 3x: full width, centred above a band of 150 pixels kept for the banner.
+        {1170, 2532, 150, true, 1170 / 480.0, (2532 - 150 - 1560) / 2.0, true, false},
+        {1170, 2532, 150, false, 1170 / 480.0, (2532 - 150 - 1560) / 2.0, true, false},
+        // 360 x 640: the spare height holds the banner too.
+        {360, 640, 50, false, 0.75, 55, true, false},
+        {360, 640, 50, true, 0.75, 55, true, false},
+        // 480 x 640: no spare height; the game shrinks only while the banner shows.
+        {480, 640, 50, false, 1, 0, false, false},
+        {480, 640, 50, true, 590 / 640.0, 0, false, false},
+        // The desktop window at scale 1 and 2: the screen, and the banner's strip below.
+        {480, 690, 50, true, 1, 0, true, false},
+        {960, 1380, 100, false, 2, 0, true, false},
+        // 844 x 390 landscape: a strip in the middle, the hint on its right.
+        {844, 390, 50, false, 390 / 640.0, 0, false, true},
+        {844, 390, 50, true, 340 / 640.0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.banner ? " banner" : ""));
+        const DisplayLayout l = fit_display(c.w, c.h, c.banner_h, c.banner);
+        EXPECT_DOUBLE_EQ(l.fit.scale, c.scale);
+        EXPECT_NEAR(l.fit.oy, c.oy, 1e-9);
+        EXPECT_NEAR(l.fit.ox, (c.w - kScreenW * c.scale) / 2, 1e-9);
+        EXPECT_EQ(l.banner_band, c.band);
+        EXPECT_EQ(l.hint, c.hint);
+        // The game never lies under the banner.
+        if (c.banner || c.band) {
+            EXPECT_LE(l.fit.oy + kScreenH * l.fit.scale, c.h - c.banner_h + 1e-9);
+        }
+        if (l.hint) {
+            EXPECT_GE(l.hint_x, l.fit.ox + kScreenW * l.fit.scale);
+            EXPECT_LE(l.hint_x + l.hint_w, c.w);
+        }
+        // The backdrop covers the whole output and keeps the art's shape.
+        const Backdrop b = backdrop(l.fit);
+        EXPECT_LE(b.x, 0);
+        EXPECT_LE(b.y, 0);
+        EXPECT_GE(b.x + b.w, c.w - 1e-9);
+        EXPECT_GE(b.y + b.h, c.h - 1e-9);
+        EXPECT_NEAR(b.w / b.h, 480.0 / 640.0, 1e-9);
+    }
+}
+
+TEST(Fit, WindowStartsWithinTheUsableDisplay) {
+    struct Case {
+        int scale, usable_w, usable_h, w, h;
+    } cases[] = {
+        {1, 1920, 1050, 480, 690},  {2, 1920, 2100, 960, 1380},
+        {2, 1280, 1024, 0, 0},  // would be 960 x 1380: clamped to the usable height
+        {0, 1920, 1600, 960, 1380}, {0, 1920, 1050, 480, 690},
+        {0, 400, 500, 0, 0},  // smaller than the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " on " + std::to_string(c.usable_w) + "x" +
+                     std::to_string(c.usable_h));
+        const WindowSize s = window_size_for(c.scale, c.usable_w, c.usable_h);
+        EXPECT_LE(s.w, c.usable_w);
+        EXPECT_LE(s.h, c.usable_h * 0.92 + 1);
+        EXPECT_NEAR(static_cast<double>(s.w) / s.h, 480.0 / 690.0, 0.01);
+        if (c.w) {
+            EXPECT_EQ(s.w, c.w);
+            EXPECT_EQ(s.h, c.h);
+        }
+    }
 }
 
 TEST(FrameClock, SixtyStepsASecondWhateverTheDisplayRate) {

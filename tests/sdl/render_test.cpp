@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/sdl/dialog_layout.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "harness.hpp"
 #include "platform/house_ads.hpp"
+#include "ui/text_layout.hpp"
 #include "ui/texts.hpp"
 
 using namespace sl;
@@ -145,7 +145,7 @@ TEST(Golden, InterstitialCardOverTheGame) {
     expect_golden(p.g(), "interstitial");
 }
 
-TEST(Render, AWiderOutputShowsTheSameScreenBetweenBlackBars) {
+TEST(Render, AWiderOutputShowsTheSameScreenWithItsArtGoingOnBesideIt) {
     Play p;
     p.to_menu();
     p.s->wait(30);
@@ -161,9 +161,16 @@ TEST(Render, AWiderOutputShowsTheSameScreenBetweenBlackBars) {
     long off = 0;
     for (int y = 0; y < kScreenH; y += 2) {
         for (int x = 0; x < kScreenW; x += 2) off += wide.at(x + 160, y) != want.at(x, y);
-        for (int x : {0, 80, 159, 640, 700, 799}) EXPECT_EQ(wide.at(x, y), 0u) << x << "," << y;
     }
     EXPECT_LT(off, kScreenW * kScreenH / 4 / 200);
+    // Beside the screen, not black bars but the background's deep blue, carried on.
+    for (int y : {10, 320, 630}) {
+        for (int x : {0, 80, 159, 640, 700, 799}) {
+            const Uint32 c = wide.at(x, y);
+            EXPECT_NE(c, 0u) << x << "," << y;
+            EXPECT_GT(c & 0xFF, (c >> 16) & 0xFF) << x << "," << y;  // more blue than red
+        }
+    }
 }
 
 TEST(Render, StartsWithoutDecodingThePhotos) {

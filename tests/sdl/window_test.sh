@@ -60,12 +60,13 @@ game_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Second Look$' | head -1) ||
   { echo "FAIL: no window appeared"; cat "$work/game.log"; exit 1; }
 
-# Waits until the window's content matches a headless screenshot (within 0.5% of the pixels).
+# Waits until the window's content matches a headless screenshot (within 0.5% of the pixels). At
+# --scale 1 the window is 480 x 690: the screen, and below it the strip kept for the banner.
 wait_match() {
   local want=$1 what=$2 diff=""
   for _ in $(seq 60); do
     sleep 0.25
-    import -window "$wid" "$work/window.png" 2>/dev/null || continue
+    import -window "$wid" -crop 480x640+0+0 +repage "$work/window.png" 2>/dev/null || continue
     diff=$(compare -metric AE -fuzz 10% "$work/window.png" "$want" null: 2>&1 || true)
     diff=${diff%% *}
     if [[ "$diff" =~ ^[0-9]+$ ]] && ((diff < 480 * 640 / 200)); then

@@ -125,7 +125,7 @@ TEST(FileIniStore, OneGamePerFolderTheSecondReadsButNeverWrites) {
     second.write("GLOBALES", "ok", "99");
     EXPECT_FALSE(second.close());
     EXPECT_FALSE(second.remove("save.ini"));
-    EXPECT_EQ(second.back_up("save.ini"), "");
+    EXPECT_EQ(second.back_up("save.ini").name, "");
     EXPECT_EQ(d.read("save.ini"), "[GLOBALES]\nok=5\n");
     EXPECT_FALSE(second.exists("save.ini"));  // the reset happened in its memory only
     EXPECT_TRUE(d.has("save.ini"));
@@ -194,7 +194,7 @@ TEST(FileIniStore, AFileThatCannotBeReadIsNeverReplaced) {
         EXPECT_FALSE(store.health().detail.empty());
         store.write("GLOBALES", "ok", "1");
         EXPECT_FALSE(store.close());
-        EXPECT_EQ(store.back_up("save.ini"), "");
+        EXPECT_EQ(store.back_up("save.ini").name, "");
         EXPECT_FALSE(store.remove("save.ini"));
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(d / "save.ini")));
         EXPECT_EQ(outside.read("victim"), "[GLOBALES]\nok=7\n");
@@ -207,10 +207,13 @@ TEST(FileIniStore, BackupsNeverOverwriteAnEarlierOneNorFollowALink) {
     FileIniStore store(d.path());
     auto damage = [&](const std::string& text) {
         d.write("save.ini", text);
-        return store.back_up("save.ini");
+        return store.back_up("save.ini").name;
     };
     EXPECT_EQ(damage("one"), "save.ini.bad");
-    EXPECT_EQ(damage("one"), "save.ini.bad") << "the same damage is kept once";
+    d.write("save.ini", "one");
+    const IniBackup again = store.back_up("save.ini");
+    EXPECT_EQ(again.name, "save.ini.bad");
+    EXPECT_FALSE(again.fresh) << "the same damage is kept once";
     EXPECT_EQ(damage("two"), "save.ini.bad.2");
     std::filesystem::create_symlink(outside / "victim", d / "save.ini.bad.3");
     EXPECT_EQ(damage("three"), "save.ini.bad.4");

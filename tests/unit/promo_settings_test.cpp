@@ -81,6 +81,45 @@ TEST(HouseAds, ConfigFromTheSettings) {
     EXPECT_EQ(house_ads_config({{"ad_load_ms", "1500"}}).load_ms, 1500);
     EXPECT_EQ(house_ads_config({{"ad_load_ms", "soon"}}).load_ms, HouseAds::Config{}.load_ms);
     EXPECT_EQ(house_ads_config({}).load_ms, HouseAds::Config{}.load_ms);
+
+    // The shipped settings are examples, and the cards show their games.
+    const HouseAds::Config shipped = house_ads_config(sltest::content().settings);
+    EXPECT_TRUE(shipped.sample);
+    ASSERT_EQ(shipped.promoted.size(), 6u);
+    for (const HouseAds::Promoted& p : shipped.promoted) {
+        EXPECT_FALSE(p.title.empty());
+        EXPECT_FALSE(p.pitch.empty());
+        EXPECT_EQ(p.url.rfind("https://", 0), 0u) << p.url;
+    }
+    EXPECT_FALSE(house_ads_config({{"sample", "0"}}).sample);
+}
+
+// The card shows the game of its turn; only its close button and its store button take a tap.
+TEST(HouseAds, CardShowsItsGameAndTakesTapsOnItsButtonsOnly) {
+    HouseAds::Config c = house_ads_config(sltest::content().settings);
+    c.load_ms = 0;
+    Clocked t(c);
+    t.ads.init("ca-app-pub-0000000000000001/0000000001");
+    EXPECT_EQ(t.ads.card().title, "");  // no card open
+    t.ads.request();
+    t.ads.show();
+    EXPECT_EQ(t.ads.card().title, c.promoted[0].title);
+    EXPECT_EQ(t.ads.card().url,
+              "https://play.google.com/store/apps/details?id=" + sltest::content().settings.at("pub1_id"));
+
+    const HouseCardLayout& l = kHouseCard;
+    struct Case {
+        double x, y;
+        HouseAds::Tap want;
+    } cases[] = {
+        {428, 98, HouseAds::Tap::Close},
+        {240, 490, HouseAds::Tap::Open},
+        {240, 235, HouseAds::Tap::Nothing},  // the picture
+        {240, 600, HouseAds::Tap::Nothing},
+        {20, 20, HouseAds::Tap::Nothing},
+        {l.button.x - 1, 490, HouseAds::Tap::Nothing},
+    };
+    for (const Case& k : cases) EXPECT_EQ(HouseAds::card_tap(k.x, k.y), k.want) << k.x << "," << k.y;
 }
 
 TEST(PromoSettings, TheShippedSettingsAreComplete) {
@@ -113,6 +152,7 @@ TEST(PromoSettings, AMissingOrMalformedKeyIsNamed) {
         {"store_id", "secondlook", "store_id: "},
         {"pub2_id", "org.second look.x", "pub2_id: "},
         {"pub6_icon", "spr_nothing", "pub6_icon: 'spr_nothing' is not a sprite"},
+        {"sample", "yes", "sample: 'yes' is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + (c.value ? c.value : "(none)"));

@@ -1,62 +1,134 @@
 #!/usr/bin/env node
-// Bytes a first visit transfers until the first level is playable (target: 0.66 MB), on a
-// phone context with an empty cache. Not a test: it prints figures.
-//   node tests/web/bench-first-level.js [SITE_DIR]      (default build/web/site)
-// "raw" is what this plain server sends; "gzip" is the same files at gzip -9, as a host that
-// compresses would send them. Files fetched again by the service worker count once more.
+// The web page's figures, fast and throttled: bytes on the wire until the first puzzle is
+// playable and until the first visit is idle, page open -> menu, page open -> puzzle, Play tap
+// -> puzzle, and the main thread's busy share while the puzzle stands still. Not a test: it
+// prints figures.
+//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only]
+// SL_BENCH_FILES=1 lists each run's files on standard error.
+// Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone, the site served
+// on 127.0.0.1 with gzip for text, js, json and wasm (a file's .br/.gz twin when it has one).
+// "Throttled" is 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times. Medians of N runs
+// (default 5).
 'use strict';
 
-const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const h = require('./helpers');
 
-async function main() {
-  const site = path.resolve(process.argv[2] || h.SITE);
-  if (!h.siteBuilt(site)) throw new Error(`no web build in ${site}`);
-  const why = h.browserMissing();
-  if (why) throw new Error(why);
+const PHONE = { name: 'phone 480x640', viewport: { width: 480, height: 640 }, deviceScaleFactor: 1 };
+const THROTTLE = { latency: 150, down: (1.6e6 / 8), up: (750e3 / 8), cpu: 4 };
+const IDLE_MS = 3000; // no request for this long: the first visit is idle
+const STILL_MS = 5000; // how long the still puzzle is watched
 
-  const server = await h.startServer(site);
+// In-page: ms since the page opened at which cond(dump) first held; polled every 25 ms.
+function waitTime(page, cond, what, timeout = 60000) {
+  return page.waitForFunction((src) => {
+    const d = window.slDump ? window.slDump() : null;
+    // eslint-disable-next-line no-new-func
+    return d && new Function('d', 'return ' + src)(d) ? performance.now() : false;
+  }, cond, { polling: 25, timeout }).then((r) => r.jsonValue()).catch(() => {
+    throw new Error(`timed out waiting for ${what}`);
+  });
+}
+
+const MENU = "(d.entities || []).some((e) => /^spr_play_[a-z]{2}$/.test(e.sprite || ''))";
+
+async function one(site, throttled) {
+  const server = await h.startServer(site, 0, { gzip: true });
   const browser = await h.launchBrowser();
   try {
-    const ctx = await h.phoneContext(browser, h.PHONES[1]);
+    const ctx = await h.phoneContext(browser, PHONE);
     const page = await ctx.newPage();
-    const t0 = Date.now();
-    await h.openToMenu(page, server.url);
-    const menuMs = Date.now() - t0;
-    await h.tapPlay(page);
-    await h.waitInPage(page, () => {
-      const v = Object.values(Module.slAssetStates ? Module.slAssetStates() : {});
-      return v.every((x) => x === 2 || x === 3);
-    }, null, 'the level assets');
-    const playable = server.sent.length;
-    await page.waitForTimeout(1500); // let the service worker finish its install
-    await ctx.close();
+    const cdp = await ctx.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Performance.enable');
+    if (throttled) {
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: THROTTLE.latency, downloadThroughput: THROTTLE.down,
+        uploadThroughput: THROTTLE.up,
+      });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE.cpu });
+    }
+    await page.goto(server.url, { waitUntil: 'commit' });
+    const menu = await waitTime(page, MENU, 'the menu');
+    const d = await h.dump(page);
+    const b = h.playButton(d);
+    const tapAt = await page.evaluate(() => performance.now());
+    await h.tapGame(page, b.x, b.y);
+    // Playable: the play screen is up, its photo is in, and every image and font the page has
+    // asked for has arrived (or failed). Sounds may still be on their way.
+    const puzzle = await page.waitForFunction(() => {
+      const x = window.slDump && window.slDump();
+      if (!x || x.room !== 'room_level') return false;
+      const s = Module.slAssetStates ? Module.slAssetStates() : {};
+      const shown = Object.keys(s).filter((p) => !/\/sounds\//.test(p));
+      const photo = shown.some((p) => /\/photos\//.test(p) && s[p] === 2);
+      return photo && shown.every((p) => s[p] === 2 || s[p] === 3) ? performance.now() : false;
+    }, null, { polling: 25, timeout: 60000 }).then((r) => r.jsonValue());
+    const bytesPlayable = server.sent.reduce((a, f) => a + f.bytes, 0);
+    const playableFiles = server.sent.map((f) => `${f.path} ${f.bytes}`);
 
-    const gz = new Map();
-    const gzip = (p) => {
-      if (!gz.has(p)) {
-        const file = path.join(site, p.endsWith('/') ? p + 'index.html' : p);
-        gz.set(p, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
-      }
-      return gz.get(p);
+    // Idle: nothing asked of the server for IDLE_MS.
+    const end = Date.now() + 60000;
+    while (Date.now() < end) {
+      const last = server.sent.length ? server.sent[server.sent.length - 1].at : 0;
+      if (Date.now() - last > IDLE_MS) break;
+      await page.waitForTimeout(250);
+    }
+    const bytesIdle = server.sent.reduce((a, f) => a + f.bytes, 0);
+
+    // The still puzzle: the main thread's task time over wall time.
+    const metric = async () => {
+      const m = (await cdp.send('Performance.getMetrics')).metrics;
+      return Object.fromEntries(m.map((x) => [x.name, x.value]));
     };
-    const sum = (list) => list.reduce((a, f) => ({ raw: a.raw + f.bytes, gzip: a.gzip + gzip(f.path) }),
-      { raw: 0, gzip: 0 });
-    const first = server.sent.slice(0, playable);
-    const later = server.sent.slice(playable);
-    console.log(JSON.stringify({
-      site,
-      menu_ms: menuMs,
-      until_playable: { ...sum(first), files: first.map((f) => `${f.path} ${f.bytes}`) },
-      after_playable: { ...sum(later), files: later.map((f) => `${f.path} ${f.bytes}`) },
-      target_bytes: 660000,
-    }, null, 2));
+    const m0 = await metric();
+    await page.waitForTimeout(STILL_MS);
+    const m1 = await metric();
+    const busy = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
+    await ctx.close();
+    if (process.env.SL_BENCH_FILES) {
+      console.error(JSON.stringify({ until_playable: playableFiles,
+        after: server.sent.slice(playableFiles.length).map((f) => `${f.path} ${f.bytes}`) }, null, 1));
+    }
+    return {
+      bytes_playable: bytesPlayable,
+      bytes_idle: bytesIdle,
+      menu_ms: Math.round(menu),
+      puzzle_ms: Math.round(puzzle),
+      tap_to_puzzle_ms: Math.round(puzzle - tapAt),
+      still_busy_pct: Math.round(busy * 1000) / 10,
+    };
   } finally {
     await browser.close();
     await server.close();
   }
+}
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  const n = s.length;
+  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const runsAt = args.indexOf('--runs');
+  const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 5;
+  const fastOnly = args.includes('--fast-only');
+  const siteArg = args.find((a, i) => !a.startsWith('--') && args[i - 1] !== '--runs');
+  const site = path.resolve(siteArg || h.SITE);
+  if (!h.siteBuilt(site)) throw new Error(`no web build in ${site}`);
+  const why = h.browserMissing();
+  if (why) throw new Error(why);
+
+  const out = { site, runs };
+  for (const mode of fastOnly ? ['fast'] : ['fast', 'throttled']) {
+    const all = [];
+    for (let i = 0; i < runs; i++) all.push(await one(site, mode === 'throttled'));
+    const keys = Object.keys(all[0]);
+    out[mode] = Object.fromEntries(keys.map((k) => [k, median(all.map((r) => r[k]))]));
+  }
+  console.log(JSON.stringify(out, null, 2));
 }
 
 main().catch((e) => {

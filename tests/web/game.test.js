@@ -75,10 +75,7 @@ test('web build', { skip: missing || false }, async (t) => {
 
         await h.tapPlay(page);
         // The browser holds audio back until a gesture; the tap must have let it start.
-        const audio = await page.evaluate(() => {
-          const c = Module.SDL2 && Module.SDL2.audioContext;
-          return c ? c.state : 'no audio context';
-        });
+        const audio = await page.evaluate(() => (Module.slAudioState ? Module.slAudioState() : 'no audio'));
         assert.equal(audio, 'running');
         assert.deepEqual(errors, [], 'no console errors');
       }));
@@ -116,6 +113,26 @@ test('web build', { skip: missing || false }, async (t) => {
       const d = await h.waitForDump(page, (x) => x.room !== 'room_level' || x.dialog, 'the back key');
       assert.ok(d.frame > level.frame, 'the same run of the game, not a reload');
       assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+    }));
+
+  await t.test('a still screen is not drawn again while the game runs on', opts, () =>
+    h.session(browser, phone, site, async ({ page, server }) => {
+      await h.openToMenu(page, server.url);
+      await h.tapPlay(page);
+      await assetsSettled(page);
+      await page.waitForTimeout(1500); // the level's opening fade
+      const at = async () => ({
+        frame: (await h.dump(page)).frame,
+        drawn: await page.evaluate(() => Module.slFramesDrawn()),
+      });
+      const a = await at();
+      await page.waitForTimeout(1000);
+      const b = await at();
+      assert.ok(b.frame - a.frame >= 20, `the game's frames run on (${a.frame} -> ${b.frame})`);
+      assert.ok(b.drawn - a.drawn <= 1, `frames drawn while nothing moved: ${b.drawn - a.drawn}`);
+      // A tap that changes the picture is drawn.
+      await h.tapGame(page, 240, 120);
+      await h.waitInPage(page, (n) => Module.slFramesDrawn() > n, b.drawn, 'a frame drawn after the tap');
     }));
 
   await t.test('plays offline after the first visit', opts, () =>

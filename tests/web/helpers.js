@@ -68,13 +68,22 @@ const MIME = {
   '.ttf': 'font/ttf',
 };
 
+// Types a host compresses: text, code, data tables and wasm (photos and sounds are compressed
+// already).
+const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.data', '.svg', '.txt']);
+
 // Serves `root` on 127.0.0.1 at `port` (default: a free one), like a plain static host: with
-// validators, so a revalidation costs a 304 and no body. `requests` records every path asked
-// for, and `sent` every file whose body went out ({path, bytes}).
-function startServer(root, port = 0) {
+// validators, so a revalidation costs a 304 and no body. A file's `.br` or `.gz` twin beside it
+// is sent instead, with its Content-Encoding, to a browser that accepts it; with
+// `{ gzip: true }` compressible files without a twin are gzipped on the fly, as most hosts do.
+// `requests` records every path asked for, and `sent` every body that went out ({path, bytes},
+// bytes as sent on the wire).
+function startServer(root, port = 0, opts = {}) {
   root = path.resolve(root);
   const requests = [];
   const sent = [];
+  const gzipped = new Map();
+  const zlib = require('node:zlib');
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let rel = decodeURIComponent(url.pathname);
@@ -92,15 +101,32 @@ function startServer(root, port = 0) {
       'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
       ETag: etag,
+      Vary: 'Accept-Encoding',
     };
     if (req.headers['if-none-match'] === etag) {
       res.writeHead(304, headers);
       res.end();
       return;
     }
+    const accepts = String(req.headers['accept-encoding'] || '');
+    let body = null;
+    for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepts.includes(enc) && fs.existsSync(file + ext)) {
+        headers['Content-Encoding'] = enc;
+        body = fs.readFileSync(file + ext);
+        break;
+      }
+    }
+    if (!body && opts.gzip && accepts.includes('gzip') && COMPRESSIBLE.has(path.extname(file))) {
+      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+      headers['Content-Encoding'] = 'gzip';
+      body = gzipped.get(file);
+    }
+    if (!body) body = fs.readFileSync(file);
+    headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
-    sent.push({ path: rel, bytes: st.size });
-    fs.createReadStream(file).pipe(res);
+    sent.push({ path: rel, bytes: body.length, at: Date.now() });
+    res.end(body);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -69,7 +69,10 @@ test('page glue', { skip: missing || false }, async (t) => {
       await page.goto(server.url);
       await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
       await page.evaluate(() => Module.slFetchAsset('assets/photos/level01.jpg'));
-      await page.evaluate(() => navigator.serviceWorker.controller.postMessage({ type: 'warm' }));
+      // The page asks for a photo it has not used (a level ahead) to be kept, and for a file
+      // the site does not list, which the worker must refuse.
+      await page.evaluate(() => navigator.serviceWorker.controller.postMessage(
+        { type: 'keep', paths: ['assets/photos/level02.jpg', 'stub-game.data?x', '../elsewhere'] }));
       await h.waitInPage(page, async () => {
         const keys = await caches.keys();
         return keys.length === 1 && !!(await caches.match('assets/photos/level02.jpg'));
@@ -136,7 +139,9 @@ test('page glue', { skip: missing || false }, async (t) => {
         assert.equal(f.touch, 'none');
         assert.equal(f.select, 'none');
         assert.equal(f.scrolled, 0);
-        assert.match(f.meta, /user-scalable=no/);
+        // Zoom is kept out by touch-action and the page's gesture handlers, not by the viewport
+        // tag, which must leave it to the reader.
+        assert.doesNotMatch(f.meta, /user-scalable=no|maximum-scale/);
       }));
   }
 });

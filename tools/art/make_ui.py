@@ -392,10 +392,13 @@ def spr_ad_card():
     hills = intersect(art, union(c.ellipse((20, 270, 300, 470)), c.ellipse((200, 250, 520, 500))))
     c.fill(hills, (120, 56, 120), 0.55)
     c.fill(intersect(art, c.circle(320, 190, 36)), (255, 240, 200), 0.9)
-    for i in range(5):
-        coloured_pictogram(c, icons.star(c, 176 + i * 32, 410, 12), GOLD)
+    # The game's name and pitch are written at y 372 and 410 by the backend, the button's word
+    # on the button; the close button sits on the card's top right corner.
     c.fill(c.rrect((120, 460, 360, 520), 30), c.vgrad(ORANGE_TOP, ORANGE_BOT, 460, 520))
-    pictogram(c, icons.play_triangle(c, 240, 490, 16), WHITE)
+    close = c.circle(428, 98, 22)
+    c.shadow(close, dy=2, blur=4, alpha=0.4)
+    c.fill(close, c.vgrad((92, 92, 104), (60, 60, 72), 76, 120))
+    pictogram(c, icons.cross(c, 428, 98, 9), WHITE, shade=0.0)
     return c.result()
 
 

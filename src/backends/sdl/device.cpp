@@ -4,10 +4,6 @@
 
 #include <iostream>
 
-#ifdef __EMSCRIPTEN__
-#include <sl_web.h>
-#endif
-
 namespace sl {
 
 void SdlLinks::open_url(std::string_view url) {
@@ -52,13 +48,6 @@ void SdlPower::keep_awake() {
     SDL_DisableScreenSaver();
 }
 
-void SdlVibration::vibrate(int effect) {
-#ifdef __EMSCRIPTEN__
-    // The browser's vibration API, where there is one; the effect's length in milliseconds.
-    sl_web_vibrate(effect);
-#else
-    (void)effect;
-#endif
-}
+void SdlVibration::vibrate(int) {}
 
 }  // namespace sl

@@ -1,4 +1,4 @@
-// The desktop (and web) services: links, device language and display size, power saving and
+// The desktop services: links, device language and display size, power saving and
 // vibration (desktops have none; the call is only recorded).
 #pragma once
 

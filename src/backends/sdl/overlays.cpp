@@ -10,6 +10,8 @@
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/recording.hpp"
+#include "ui/house_card.hpp"
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {
@@ -74,7 +76,7 @@ void Renderer::draw_dialog(Game& g, const Fit& fit) {
     const double line_h = f ? TTF_FontLineSkip(f) : px * 1.4;
     for (const DialogButton& b : l.buttons) {
         fill_rounded(fit.out_x(b.box.x), fit.out_y(b.box.y), b.box.w * k, b.box.h * k, 12 * k,
-                     b.yes ? kDialogButton : 0x6B6B6B, 1);
+                     b.highlighted ? kDialogButton : 0x6B6B6B, 1);
         c.x = b.box.x + b.box.w / 2;
         c.y = b.box.y + (b.box.h - line_h) / 2;
         c.text = b.label;
@@ -105,6 +107,32 @@ AdOverlay ad_overlay(const HouseAds* ads, double k) {
     return o;
 }
 
+void Renderer::draw_hint(const DisplayLayout& l, const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find('#', at);
+        lines.push_back(shown(text.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    const double line_h = l.hint_px * 1.4;
+    const double top = l.hint_y - line_h * static_cast<double>(lines.size()) / 2;
+    // The text is sized in output pixels: draw it with the unit transform at the hint's size.
+    DrawCmd c;
+    c.type = DrawCmd::Type::Text;
+    c.font = kDialogFont;
+    c.align = Align::Center;
+    c.tint = 0xF2E6D0;
+    const double k = l.hint_px / font_size(kDialogFont);
+    clip(0, 0, l.fit.out_w, l.fit.out_h);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        c.text = lines[i];
+        c.x = (l.hint_x + l.hint_w / 2) / k;
+        c.y = (top + line_h * static_cast<double>(i)) / k;
+        draw_text(c, Xform{0, 0, k, k});
+    }
+}
+
 void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
     // A sprite stretched over a rectangle of the output.
     auto draw_at = [&](const std::string& name, double x, double y, double w, double h) {
@@ -120,13 +148,11 @@ void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
     };
     if (ads.banner && ads.bw > 0 && ads.bh > 0) draw_at("spr_ad_banner", ads.bx, ads.by, ads.bw, ads.bh);
     if (ads.card) {
-        // The card covers the whole display; the promoted game's icon, twice its size, in the middle.
-        set_colour(0x000000, 255);
-        SDL_RenderFillRect(r_, nullptr);
-        draw_at("spr_ad_card", fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
-        const double icon = 168 * fit.scale;
-        draw_at("spr_pub" + std::to_string(ads.card_game), (fit.out_w - icon) / 2, fit.out_y(235) - icon / 2,
-                icon, icon);
+        if (const HouseAds* house = house_ads_of(g)) {
+            clip(0, 0, fit.out_w, fit.out_h);
+            draw_cmds(g, house_card_cmds(*house, g.sprites(), g.s.idioma, fit),
+                      Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+        }
     }
 }
 

@@ -16,20 +16,6 @@ using draw::kPlaceholder;
 using draw::modulate;
 using draw::to_byte;
 
-int font_size(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int size;
-    };
-    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
-                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}};
-    for (const Entry& e : kSizes) {
-        if (e.name == name) return e.size;
-    }
-    return 22;
-}
-
 Renderer::Renderer(SDL_Renderer* r, std::filesystem::path assets) : r_(r), assets_(std::move(assets)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
@@ -72,6 +58,10 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     clip(0, 0, fit.out_w, fit.out_h);
     set_colour(0x000000, 255);
     SDL_RenderClear(r_);
+    // Beyond the screen, where the output has room, its background art goes on.
+    if (fit.ox >= 1 || fit.oy >= 1 || fit.ox + kScreenW * fit.scale < fit.out_w - 1 ||
+        fit.oy + kScreenH * fit.scale < fit.out_h - 1)
+        draw_backdrop(g, fit);
     const Colour bg = g.screen().clear;
     set_colour(bg, 255);
     const SDL_FRect screen{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
@@ -105,6 +95,24 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     evict();
 }
 
+void Renderer::draw_backdrop(Game& g, const Fit& fit) {
+    const std::string& name = g.screen().background;
+    const SpriteId id = name.empty() ? kNoSprite : g.sprites().find(name);
+    if (id == kNoSprite) return;
+    const Image* img = image(g, id);
+    if (!img) return;
+    const Backdrop b = backdrop(fit);
+    const SDL_FRect dst{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
+                        static_cast<float>(b.h)};
+    SDL_SetTextureColorMod(img->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img->tex, 255);
+    SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
+    // Set back a little, so the game itself stands out.
+    set_colour(0x000000, 60);
+    SDL_RenderFillRect(r_, nullptr);
+}
+
 void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {
     for (const DrawCmd& c : cmds) {
         switch (c.type) {
@@ -133,7 +141,6 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
     if (x0 >= x1 || y0 >= y1) return;
     const Image* img = image(g, c.sprite);
-    if (!img && images_[c.sprite].loading) return;
     if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
         set_colour(p, to_byte(c.alpha));

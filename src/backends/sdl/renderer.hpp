@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/dialog_layout.hpp"
-#include "backends/sdl/fit.hpp"
 #include "engine/draw.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,6 +48,9 @@ public:
     // Draws one whole frame of the game into the output (not presented).
     void draw(Game& g, const Fit& fit, const AdOverlay& ads = {});
 
+    // The landscape hint beside the game: `text`'s lines ('#' between them), centred in its box.
+    void draw_hint(const DisplayLayout& l, const std::string& text);
+
     // The open dialog's layout on the 480 x 640 screen (the same in every output).
     DialogLayout dialog_layout(Game& g);
 
@@ -60,7 +63,6 @@ private:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: copied without blending when it can be
         bool failed = false;
-        bool loading = false;  // the page is still fetching its file: nothing is drawn meanwhile
         std::uint64_t used = 0;
     };
     struct Text {
@@ -81,6 +83,8 @@ private:
     void draw_text(const DrawCmd& c, const Xform& t);
     void draw_dialog(Game& g, const Fit& fit);
     void draw_ads(Game& g, const Fit& fit, const AdOverlay& ads);
+    // The screen's background art, scaled to cover the whole output behind the screen.
+    void draw_backdrop(Game& g, const Fit& fit);
     void fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha);
     void clip(double x, double y, double w, double h);
     void set_colour(Colour c, std::uint8_t alpha);
@@ -103,8 +107,5 @@ private:
     bool font_failed_ = false;
     std::unordered_map<std::string, Text> texts_;
 };
-
-// Font sizes by the names game code uses; unknown names take fnt_hud's.
-int font_size(std::string_view name);
 
 }  // namespace sl

@@ -10,10 +10,6 @@
 #include "backends/sdl/renderer.hpp"
 #include "game/game.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include <sl_web.h>
-#endif
-
 namespace sl {
 namespace {
 
@@ -48,18 +44,6 @@ const Renderer::Image* Renderer::image(Game& g, int sprite) {
     if (img.tex) return &img;
     if (img.failed) return nullptr;
     const std::filesystem::path file = assets_ / s.file;
-#ifdef __EMSCRIPTEN__
-    // The page fetches on-demand files when first asked; nothing stands in until they land.
-    if (!s.file.empty()) {
-        const int state = sl_web_asset_state(file.string().c_str());
-        if (state != SL_WEB_ASSET_READY) {
-            if (state != SL_WEB_ASSET_LOADING) sl_web_fetch_asset(file.string().c_str());
-            img.loading = true;
-            return nullptr;
-        }
-    }
-    img.loading = false;
-#endif
     SDL_Surface* surf = s.file.empty() ? nullptr : IMG_Load(file.string().c_str());
     if (surf) {
         // In the renderers' native 32-bit layout, which their fast blitters expect.

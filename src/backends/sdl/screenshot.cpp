@@ -82,7 +82,8 @@ SDL_Surface* render_offscreen(Game& g, std::string& error) {
     const AdOverlay ads = ad_overlay(house_ads_of(g), k);
     // As in the window: the game stands above a banner at the bottom.
     const bool bottom = ads.banner && ads.by + ads.bh >= kScreenH - 1;
-    o.draw->draw(g, fit_screen(kScreenW, kScreenH, bottom ? static_cast<int>(kScreenH - ads.by) : 0), ads);
+    const int banner_h = bottom ? static_cast<int>(kScreenH - ads.by) : kBannerStrip;
+    o.draw->draw(g, fit_display(kScreenW, kScreenH, banner_h, bottom).fit, ads);
     SDL_RenderPresent(o.renderer);
     SDL_Surface* copy = SDL_DuplicateSurface(o.surface);
     if (!copy) error = std::string("out of memory: ") + SDL_GetError();

@@ -1,7 +1,7 @@
-// The game in an SDL2 window (desktop and web). The 480 x 640 screen is drawn scaled into the
-// window with bars on the spare sides; a capped accumulator runs the fixed 60 frames a second
-// whatever the display's rate; mouse, touch and the back key go to the game, or to the dialog
-// while one is open.
+// The game in an SDL2 window on the desktop. The 480 x 640 screen is drawn scaled into the
+// window, placed by the shared display layout (its art beyond it, the banner's band below); a
+// capped accumulator runs the fixed 60 frames a second whatever the display's rate; mouse, touch and
+// the back key go to the game, or to the dialog while one is open.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -15,15 +15,15 @@
 
 #include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
+#include "defs/defs.hpp"
 #include "game/dump.hpp"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <sl_web.h>
-#endif
+#include "ui/texts.hpp"
 
 namespace sl {
 namespace {
+
+// The menu entry's name (packaging/org.secondlook.game.desktop, without ".desktop").
+constexpr const char* kDesktopAppId = "org.secondlook.game";
 
 constexpr size_t kLogKeep = 10000;  // calls kept for the dump before older ones are dropped
 
@@ -46,26 +46,31 @@ bool WindowApp::tick() {
     if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
 
-    const Fit f = fit();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w != out_w || h != out_h) {
+        // A new size: the banner goes back to the bottom edge, and the game learns the size.
+        out_w = w;
+        out_h = h;
+        house.anchor_banner(w, h);
+    }
+    const DisplayLayout l = layout();
+    const Fit& f = l.fit;
     device.set_output(f.out_w, f.out_h);
     if (game->dialog()) dialog = draw->dialog_layout(*game);
     draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
+    if (l.hint) draw->draw_hint(l, text(Text::TurnUpright, game->s.idioma));
     SDL_RenderPresent(renderer);
-#ifdef __EMSCRIPTEN__
-    if (frames == 0) sl_web_first_frame();
-#endif
     if (frames == 0 && opts.on_first_frame) opts.on_first_frame();
     if (log.peek().size() > kLogKeep) log.take();
 
     ++frames;
     if (opts.quit_after_frames && frames >= opts.quit_after_frames) return false;
-#ifndef __EMSCRIPTEN__
     // Without a vertical sync that waits (the software renderer, or a display faster than 60 Hz)
     // the rest of the frame is slept away, so the loop does not spin.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < FrameClock::kStep - 0.001) SDL_Delay(static_cast<Uint32>((FrameClock::kStep - spent) * 1000));
-#endif
     return true;
 }
 
@@ -78,71 +83,51 @@ void WindowApp::write_dump() {
 
 namespace {
 
-// The window's size in window units: N times the screen, or the largest whole multiple that fits
-// the desktop (smaller than the screen if even that does not fit).
+// The window's size in window units: the screen with the banner's strip below it, N times, or
+// the largest whole multiple that fits the desktop. Either way it is clamped to the display's
+// usable area (smaller than the screen if even that does not fit).
 void window_size(int scale, int& w, int& h) {
-    if (scale > 0) {
-        scale = std::min(scale, 8);
-        w = kScreenW * scale;
-        h = kScreenH * scale;
-        return;
-    }
     SDL_Rect r{0, 0, kScreenW, kScreenH + 100};
     SDL_GetDisplayUsableBounds(0, &r);
-    const double room_w = r.w, room_h = r.h * 0.92;  // leave room for the title bar
-    const double s = std::min(room_w / kScreenW, room_h / kScreenH);
-    const double k = s >= 1 ? std::floor(s) : s;
-    w = static_cast<int>(kScreenW * k);
-    h = static_cast<int>(kScreenH * k);
+    const WindowSize s = window_size_for(scale, r.w, r.h);
+    w = s.w;
+    h = s.h;
 }
-
-#ifdef __EMSCRIPTEN__
-WindowApp* web_app = nullptr;  // for the functions the page calls
-
-void web_tick(void* arg) {
-    auto* app = static_cast<WindowApp*>(arg);
-    if (!app->tick()) {
-        app->write_dump();
-        emscripten_cancel_main_loop();
-        if (app->game->ended()) sl_web_quit();
-    }
-}
-#endif
 
 }  // namespace
 
 std::filesystem::path default_save_dir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        return std::filesystem::path(x) / "second-look";
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        return std::filesystem::path(h) / ".local" / "share" / "second-look";
-    }
-    return "second-look-save";
+    return xdg_save_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int run_window(const WindowOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::cerr << "second-look: " << e.what() << "\n";
         return 2;
     }
     std::filesystem::path save = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
+    // With no usable folder the game plays from memory, and the save loader says so.
     std::error_code ec;
-    std::filesystem::create_directories(save, ec);
+    if (!save.empty()) std::filesystem::create_directories(save, ec);
     if (ec)
         std::cerr << "second-look: cannot make the save folder " << save.string() << ": " << ec.message()
                   << "\n";
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-#ifndef __EMSCRIPTEN__
     // On the desktop the software renderer draws this game's few images well inside the frame
     // budget, opens in a few milliseconds and loads no GL driver (which would take a hundred
     // milliseconds and tens of megabytes). The environment can still choose another
     // (SDL_RENDER_DRIVER=opengl).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#ifndef __EMSCRIPTEN__
+    // The window's class (X11) and app id (Wayland) name the menu entry, so the desktop shows
+    // the window with its icon and name; the environment may still set another.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopAppId, 0);
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "second-look: cannot open a window: " << SDL_GetError()
@@ -187,22 +172,17 @@ int run_window(const WindowOptions& opts) {
             opts.seed_given ? opts.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
         app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
         app.log.frame = [&app] { return app.game ? app.game->frame() : 0; };
-#ifdef __EMSCRIPTEN__
-        // Every change of the save directory is copied to the browser's lasting storage.
-        app.store.on_disk_change = [] { sl_web_sync_save(); };
-#endif
         const Fit f = app.fit();
         app.device.set_output(f.out_w, f.out_h);
         app.game->launch();
         app.last = SDL_GetPerformanceCounter();
-#ifdef __EMSCRIPTEN__
-        web_app = owned.get();
-        emscripten_set_main_loop_arg(web_tick, owned.release(), 0, 1);
-#else
         while (app.tick()) {
         }
+        // The save is already handed to its writer: the window goes at once and falls silent,
+        // while the writer, the audio device and the textures are closed behind it.
+        SDL_HideWindow(window);
+        app.audio.volume(0);
         app.write_dump();
-#endif
         app.draw.reset();
         owned.reset();
     }
@@ -215,23 +195,3 @@ int run_window(const WindowOptions& opts) {
 }
 
 }  // namespace sl
-
-#ifdef __EMSCRIPTEN__
-// The browser's back button: the back key, served in the next frame like the key itself.
-extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_back(void) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    SDL_PushEvent(&e);
-}
-
-// The headless runner's dump, for browser tests and bug reports; valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_dump(void) {
-    static std::string out;
-    if (!sl::web_app || !sl::web_app->game) return nullptr;
-    out = sl::dump(*sl::web_app->game, sl::web_app->log).dump();
-    return out.c_str();
-}
-#endif

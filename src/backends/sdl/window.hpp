@@ -28,7 +28,8 @@ struct WindowOptions {
 
 int run_window(const WindowOptions& opts);
 
-// $XDG_DATA_HOME/second-look, else ~/.local/share/second-look.
+// $XDG_DATA_HOME/second-look, else ~/.local/share/second-look (xdg_save_dir); empty when neither
+// is usable.
 std::filesystem::path default_save_dir();
 
 // Writes a PNG of what the game shows; empty in a build without the renderer.

@@ -10,10 +10,10 @@
 
 #include "backends/sdl/audio.hpp"
 #include "backends/sdl/device.hpp"
-#include "backends/sdl/frame_clock.hpp"
 #include "backends/sdl/renderer.hpp"
 #include "backends/sdl/window.hpp"
 #include "defs/defs.hpp"
+#include "engine/frame_clock.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
@@ -66,6 +66,7 @@ struct WindowApp {
 
     std::unique_ptr<Renderer> draw;
 
+    int out_w = 0, out_h = 0;  // the output's size at the last frame
     Uint64 last = 0;
     FrameClock clock;
     std::uint64_t frames = 0;
@@ -76,6 +77,7 @@ struct WindowApp {
     bool mouse_down = false;
     bool game_down = false;
     int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
+    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
     DialogLayout dialog;
 
     // The screen fitted into the whole output.
@@ -84,14 +86,15 @@ struct WindowApp {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         return fit_screen(w, h);
     }
-    Fit fit() const {
+    DisplayLayout layout() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        // While the banner is placed, the game stands above it instead of under it.
+        // The game stands above the banner: in spare height below it, or shrunk while it shows.
         const HouseAds::Screen ads = house.screen();
         const bool bottom = ads.banner && ads.banner_y + ads.banner_h >= h - 1;
-        return fit_screen(w, h, bottom ? h - ads.banner_y : 0);
+        return fit_display(w, h, bottom ? h - ads.banner_y : house.strip_h(), bottom);
     }
+    Fit fit() const { return layout().fit; }
     // A window point (in window units) in output pixels.
     void to_output(double wx, double wy, double& px, double& py) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;

@@ -11,11 +11,19 @@ void WindowApp::pointer(int what, double px, double py) {
     const Fit f = fit();
     const double x = f.logical_x(px), y = f.logical_y(py);
     if (house.screen().card) {
-        // The interstitial card covers the game: a tap dismisses it.
+        // The interstitial card covers the game. Only its buttons take a tap, a press and a
+        // release on the same one: the close button closes it, the other opens the game's page.
+        if (what == 0) card_press = HouseAds::card_tap(x, y);
         if (what == 2) {
-            house.close();
             if (game_down) game->input_up();
             game_down = false;
+            const HouseAds::Tap tap = HouseAds::card_tap(x, y);
+            if (tap == card_press && tap != HouseAds::Tap::Nothing) {
+                if (tap == HouseAds::Tap::Open && !house.card().url.empty())
+                    r_links.open_url(house.card().url);
+                house.close();
+            }
+            card_press = HouseAds::Tap::Nothing;
         }
         return;
     }
@@ -33,7 +41,7 @@ void WindowApp::pointer(int what, double px, double py) {
         }
         return;
     }
-    // The bars beside the screen are not part of it: a press there is nobody's.
+    // The room around the screen is not part of it: a press there is nobody's.
     if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
     if (what == 0) {
         game->input_down(x, y, px, py);
@@ -51,12 +59,12 @@ void WindowApp::key(SDL_Scancode sc) {
     const bool back = sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
     if (house.screen().card) {
-        if (back || enter) house.close();
+        if (back) house.close();
         return;
     }
-    if (const auto& d = game->dialog()) {
-        if (enter) game->answer(true);
-        if (back) game->answer(d->type == Dialog::Type::Message);
+    if (game->dialog()) {
+        if (enter) game->answer_default();
+        if (back) game->answer_back();
         return;
     }
     if (back) game->input_back();

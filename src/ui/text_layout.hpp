@@ -1,5 +1,6 @@
-// Where the parts of an in-game dialog go on the 480 x 640 screen. The window and the
-// screenshot both draw from this one layout, and the window hit-tests its buttons with it.
+// Text layout shared by every backend: the font sizes by name, line breaking, and where the
+// parts of an in-game dialog go on the 480 x 640 screen. The backends and the screenshot draw
+// from this one layout, and hit-test the dialog's buttons with it.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,8 @@ struct DialogLine {
 struct DialogButton {
     Rect box;
     std::string label;
-    bool yes = true;  // the answer a press gives
+    bool yes = true;           // the answer a press gives
+    bool highlighted = false;  // the default answer, the one Enter gives
 };
 
 struct DialogLayout {
@@ -37,6 +39,11 @@ struct DialogLayout {
 };
 
 inline constexpr const char* kDialogFont = "fnt_dialog";
+
+// Font sizes in screen pixels by the names game code uses; unknown names take fnt_hud's.
+int font_size(std::string_view name);
+// The game font's line height (ascent plus descent) in ems.
+inline constexpr double kFontLineHeight = 1.448;
 
 // Splits a text into lines no wider than max_w: '#' and '\n' break lines, Latin text breaks
 // between words (a word wider than a line is cut), Chinese and Japanese text at its break marks

@@ -1,4 +1,4 @@
-#include "backends/sdl/dialog_layout.hpp"
+#include "ui/text_layout.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -111,6 +111,20 @@ std::vector<std::string> cut_word(const std::string& w, double max_w, const Meas
 
 }  // namespace
 
+int font_size(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        int size;
+    };
+    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
+                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
+                                       {"fnt_small", 14}};
+    for (const Entry& e : kSizes) {
+        if (e.name == name) return e.size;
+    }
+    return 22;
+}
+
 std::vector<std::string> wrap_text(std::string_view text, double max_w, const MeasureText& width) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -175,11 +189,12 @@ DialogLayout layout_dialog(const Dialog& d, int idioma, const MeasureText& width
     const double by = l.panel.y + h - kPad - kButtonH;
     const DialogWords w = dialog_words(idioma);
     if (d.type == Dialog::Type::Message) {
-        l.buttons.push_back({{(kScreenW - kButtonW) / 2, by, kButtonW, kButtonH}, w.ok, true});
+        l.buttons.push_back({{(kScreenW - kButtonW) / 2, by, kButtonW, kButtonH}, w.ok, true, true});
     } else {
         const double x0 = (kScreenW - 2 * kButtonW - kButtonGap) / 2;
-        l.buttons.push_back({{x0, by, kButtonW, kButtonH}, w.yes, true});
-        l.buttons.push_back({{x0 + kButtonW + kButtonGap, by, kButtonW, kButtonH}, w.no, false});
+        l.buttons.push_back({{x0, by, kButtonW, kButtonH}, w.yes, true, d.default_yes});
+        l.buttons.push_back(
+            {{x0 + kButtonW + kButtonGap, by, kButtonW, kButtonH}, w.no, false, !d.default_yes});
     }
     return l;
 }

@@ -1,0 +1,56 @@
+// One frame of the game as a flat list of canvas commands: the draw list through the views, the
+// gui, the in-game dialog and the house ads, in canvas pixels. The page draws the list (web/
+// library.js, sl_web_draw); a frame whose list equals the last one drawn is not drawn again, so
+// a still screen costs the page nothing.
+//
+// Layout: each command is an opcode followed by its numbers, all doubles.
+//   kClip  x y w h                 later commands draw inside this box only
+//   kFill  x y w h rgb alpha       a rectangle
+//   kImage id x y w h rgb alpha    sprite id's image stretched over the box, tinted by rgb
+//   kText  text x y px rgb alpha align    texts[text] with its top at y; align 0 left 1 centre 2 right
+//   kRound x y w h r rgb alpha     a rectangle with rounded corners of radius r
+//   kPart  id u0 v0 u1 v1 x y w h  the part [u0, u1) x [v0, v1) of the image (in fractions of
+//                                  its size) stretched over the box, untinted and opaque
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/draw.hpp"
+#include "ui/screen_fit.hpp"
+#include "ui/text_layout.hpp"
+
+namespace sl {
+
+class Game;
+class HouseAds;
+struct View;
+
+enum class Op : int { Clip = 1, Fill, Image, Text, Round, Part };
+
+// Where images come from: the state of sprite `id`'s image (asked for on first use).
+enum class ImageState { Loading, Ready, Failed };
+using ImageSource = std::function<ImageState(int id)>;
+
+class FrameList {
+public:
+    std::vector<double> cmds;
+    std::vector<std::string> texts;
+
+    bool operator==(const FrameList& o) const { return cmds == o.cmds && texts == o.texts; }
+    void clear() {
+        cmds.clear();
+        texts.clear();
+    }
+};
+
+// Builds the frame of `g` placed by `layout` into `out`. `ads` may be null.
+void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dialog,
+                 const ImageSource& images, FrameList& out);
+
+// The dialog font's line height in screen pixels.
+double dialog_line_height();
+
+}  // namespace sl

@@ -1,0 +1,342 @@
+// The game in a web page, over the browser directly: a 2-D canvas for drawing, the browser's own
+// image decoding, Web Audio, pointer events. The page (web/shell.js, web/library.js) does the
+// browser's side; this file runs the frame loop: input queued by the page is served at the start
+// of a frame, a capped accumulator runs the fixed 60 steps a second at the display's rate, and
+// the frame is drawn only when its command list differs from the last one drawn.
+#include "backends/web/web.hpp"
+
+#include <emscripten.h>
+#include <sl_web.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/web/frame.hpp"
+#include "backends/web/services.hpp"
+#include "defs/defs.hpp"
+#include "engine/frame_clock.hpp"
+#include "game/dump.hpp"
+#include "game/game.hpp"
+#include "platform/house_ads.hpp"
+#include "platform/ini.hpp"
+#include "platform/recording.hpp"
+
+namespace sl {
+namespace {
+
+constexpr size_t kLogKeep = 10000;         // calls kept for the dump before older ones are dropped
+constexpr std::uint64_t kImageKeep = 300;  // frames an undrawn image keeps its pixels
+constexpr double kSplashMs = 2000;         // the splash the page shows before the game runs
+
+HouseAds::Config ads_config(const Content& c) {
+    return house_ads_config(c.settings);
+}
+
+struct Input {
+    enum class Type { Pointer, Key } type;
+    int what = 0;
+    double x = 0, y = 0;
+};
+
+struct WebApp {
+    WebApp(const WebOptions& o, Content c, std::filesystem::path save)
+        : content(std::move(c)),
+          defs(build_defs(content)),
+          store(std::move(save)),
+          device(o.lang),
+          house([] { return static_cast<std::int64_t>(emscripten_get_now()); }, ads_config(content)) {}
+
+    Content content;
+    std::unique_ptr<GameDefs> defs;
+
+    CallLog log;
+    WebAudio audio;
+    RecordingAudio r_audio{log, &audio};
+    FileIniStore store;
+    RecordingIni r_ini{log, store};
+    WebLinks links;
+    RecordingLinks r_links{log, &links};
+    WebVibration vibration;
+    RecordingVibration r_vibration{log, &vibration};
+    WebDevice device;
+    HouseAds house;
+    RecordingAds r_ads{log, &house};
+    WebPower power;
+    RecordingPower r_power{log, &power};
+    Services services{r_audio, r_ini, r_links, r_vibration, device, r_ads, r_power};
+    std::unique_ptr<Game> game;
+
+    double last = 0;
+    FrameClock clock;
+    std::uint64_t frames = 0;
+    std::vector<Input> input;
+    bool game_down = false;
+    int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
+    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
+    DialogLayout dialog;
+    FrameList frame, drawn;
+    int out_w = 0, out_h = 0;  // the canvas's size at the last frame
+    bool drawn_any = false;
+    struct Slot {
+        bool ready = false;
+        std::uint64_t used = 0;
+    };
+    std::vector<Slot> images;
+    int prefetched_level = -1, kept_level = -1;
+
+    DisplayLayout layout() const {
+        int w = 0, h = 0;
+        sl_web_canvas_size(&w, &h);
+        // The game stands above the banner: in spare height below it, or shrunk while it shows.
+        const HouseAds::Screen ads = house.screen();
+        const bool bottom = ads.banner && ads.banner_y + ads.banner_h >= h - 1;
+        return fit_display(w, h, bottom ? h - ads.banner_y : house.strip_h(), bottom);
+    }
+    Fit fit() const { return layout().fit; }
+
+    ImageState image(int id) {
+        if (images.size() < game->sprites().size()) images.resize(game->sprites().size());
+        Slot& s = images[static_cast<size_t>(id)];
+        s.used = frames;
+        if (s.ready) return ImageState::Ready;
+        const std::string& file = game->sprites().at(id).file;
+        if (file.empty()) return ImageState::Failed;
+        const int st = sl_web_image(id, file.c_str());
+        s.ready = st == SL_WEB_ASSET_READY;
+        return s.ready                     ? ImageState::Ready
+               : st == SL_WEB_ASSET_FAILED ? ImageState::Failed
+                                           : ImageState::Loading;
+    }
+
+    const Sprite* level_photo(int n) const {
+        const LevelRow* row = content.level(n);
+        const SpriteId id = row ? game->sprites().find(row->image) : kNoSprite;
+        return id == kNoSprite ? nullptr : &game->sprites().at(id);
+    }
+
+    // On the main menu the photo of the level Play opens is fetched and decoded, so the level
+    // opens at once; when a level begins, the next three levels' photos are kept for offline play.
+    void prefetch() {
+        const std::string& room = game->screen().name;
+        const int level = game->s.level;
+        if (room == "room_00_start" && prefetched_level != level) {
+            prefetched_level = level;
+            if (const Sprite* s = level_photo(level)) image(game->sprites().find(s->name));
+        }
+        if (room == "room_level" && kept_level != level) {
+            kept_level = level;
+            for (int n = level + 1; n <= level + 3; ++n) {
+                if (const Sprite* s = level_photo(n)) sl_web_keep(s->file.c_str());
+            }
+        }
+    }
+
+    void pointer(int what, double px, double py);
+    void key(int k);
+    bool tick();
+    void draw();
+};
+
+// what: 0 down, 1 move, 2 up; the point in canvas pixels.
+void WebApp::pointer(int what, double px, double py) {
+    const Fit f = fit();
+    const double x = f.logical_x(px), y = f.logical_y(py);
+    if (house.screen().card) {
+        // The interstitial card covers the game. Only its buttons take a tap, a press and a
+        // release on the same one: the close button closes it, the other opens the game's page.
+        if (what == 0) card_press = HouseAds::card_tap(x, y);
+        if (what == 2) {
+            if (game_down) game->input_up();
+            game_down = false;
+            const HouseAds::Tap tap = HouseAds::card_tap(x, y);
+            if (tap == card_press && tap != HouseAds::Tap::Nothing) {
+                if (tap == HouseAds::Tap::Open && !house.card().url.empty())
+                    r_links.open_url(house.card().url);
+                house.close();
+            }
+            card_press = HouseAds::Tap::Nothing;
+        }
+        return;
+    }
+    if (game->dialog()) {
+        const DialogButton* b = dialog.button_at(x, y);
+        const int at = b ? static_cast<int>(b - dialog.buttons.data()) : -1;
+        if (what == 0) pressed_button = at;
+        if (what == 2) {
+            const bool answer = at >= 0 && at == pressed_button;
+            pressed_button = -1;
+            // A press that began before the dialog opened still ends for the game.
+            if (game_down) game->input_up();
+            game_down = false;
+            if (answer) game->answer(dialog.buttons[static_cast<size_t>(at)].yes);
+        }
+        return;
+    }
+    // The room around the screen is not part of it: a press there is nobody's.
+    if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
+    if (what == 0) {
+        game->input_down(x, y, px, py);
+        game_down = true;
+    } else if (what == 1) {
+        game->input_move(x, y, px, py);
+    } else if (game_down) {
+        game->input_move(x, y, px, py);
+        game->input_up();
+        game_down = false;
+    }
+}
+
+// 0 back, 1 enter.
+void WebApp::key(int k) {
+    const bool back = k == 0, enter = k == 1;
+    if (house.screen().card) {
+        if (back) house.close();
+        return;
+    }
+    if (game->dialog()) {
+        if (enter) game->answer_default();
+        if (back) game->answer_back();
+        return;
+    }
+    if (back) game->input_back();
+}
+
+void WebApp::draw() {
+    int w = 0, h = 0;
+    sl_web_canvas_size(&w, &h);
+    if (w != out_w || h != out_h) {
+        // A new size (a turned phone, a resized window): the banner goes back to the bottom edge.
+        out_w = w;
+        out_h = h;
+        house.anchor_banner(w, h);
+    }
+    const DisplayLayout l = layout();
+    const Fit& f = l.fit;
+    device.set_output(f.out_w, f.out_h);
+    if (game->dialog()) {
+        auto width = [](std::string_view s) {
+            return sl_web_text_width(std::string(s).c_str(), font_size(kDialogFont));
+        };
+        dialog = layout_dialog(*game->dialog(), game->s.idioma, width, dialog_line_height());
+    }
+    build_frame(
+        *game, l, &house, &dialog, [this](int id) { return image(id); }, frame);
+    const bool dirty = sl_web_take_dirty() != 0;
+    if (drawn_any && !dirty && frame == drawn) return;  // the picture has not changed
+    std::vector<const char*> texts;
+    texts.reserve(frame.texts.size());
+    for (const std::string& t : frame.texts) texts.push_back(t.c_str());
+    sl_web_draw(frame.cmds.data(), static_cast<int>(frame.cmds.size()), texts.data());
+    std::swap(frame, drawn);
+    if (!drawn_any) sl_web_first_frame();
+    drawn_any = true;
+}
+
+bool WebApp::tick() {
+    for (const Input& in : input) {
+        if (in.type == Input::Type::Key)
+            key(in.what);
+        else
+            pointer(in.what, in.x, in.y);
+    }
+    input.clear();
+    if (game->ended()) return false;
+
+    const double now = emscripten_get_now();
+    const int due = clock.advance((now - last) / 1000);
+    last = now;
+    for (int n = 0; n < due; ++n) {
+        // While a dialog or the interstitial card is open the game's frames are held.
+        if (game->dialog() || game->ended() || house.screen().card) break;
+        game->step();
+    }
+    if (game->dialog() || house.screen().card) clock.drop();
+    if (game->ended()) return false;
+    prefetch();
+    draw();
+    if (log.peek().size() > kLogKeep) log.take();
+    // Images not drawn for a while give their pixels back.
+    if (frames % 60 == 0) {
+        for (size_t i = 0; i < images.size(); ++i) {
+            if (images[i].ready && frames - images[i].used > kImageKeep) {
+                images[i].ready = false;
+                sl_web_image_drop(static_cast<int>(i));
+            }
+        }
+    }
+    ++frames;
+    return true;
+}
+
+WebApp* web_app = nullptr;
+
+void web_tick() {
+    if (!web_app->tick()) {
+        emscripten_cancel_main_loop();
+        if (web_app->game->ended()) sl_web_quit();
+    }
+}
+
+}  // namespace
+
+int run_web(const WebOptions& opts) {
+    std::optional<Content> content;
+    try {
+        content = load_content(opts.assets);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "second-look: %s\n", e.what());
+        return 2;
+    }
+    const std::filesystem::path save = opts.save_dir.empty() ? "/save" : opts.save_dir;
+    std::error_code ec;
+    std::filesystem::create_directories(save, ec);
+
+    // Lives as long as the page: the loop below outlives this function.
+    web_app = new WebApp(opts, std::move(*content), save);
+    WebApp& app = *web_app;
+    const std::uint64_t seed =
+        opts.seed_given ? opts.seed : static_cast<std::uint64_t>(emscripten_get_now() * 1000);
+    app.game = std::make_unique<Game>(*app.defs, app.content, app.services, seed);
+    app.log.frame = [] { return web_app->game ? web_app->game->frame() : 0; };
+    // Every change of the save directory is copied to the browser's lasting storage.
+    app.store.on_disk_change = [] { sl_web_sync_save(); };
+    const Fit f = app.fit();
+    app.device.set_output(f.out_w, f.out_h);
+    app.game->launch();
+    // The page has shown the splash since its first paint: that time counts as the splash's own,
+    // so the menu comes two seconds after the page opened, or at once if loading took longer.
+    const int shown = static_cast<int>(std::min(sl_web_since_first_paint(), kSplashMs) / 1000 * kFrameRate);
+    for (int n = 0; n < shown && !app.game->dialog() && !app.game->ended(); ++n) app.game->step();
+    app.last = emscripten_get_now();
+    emscripten_set_main_loop(web_tick, 0, 0);
+    return 0;
+}
+
+std::function<bool(Game&, const std::string&, std::string&)> screenshot_function() {
+    return {};
+}
+
+}  // namespace sl
+
+// The browser's back button: the back key, served in the next frame like the key itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_back(void) {
+    sl_web_key(0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_key(int key) {
+    if (sl::web_app) sl::web_app->input.push_back({sl::Input::Type::Key, key, 0, 0});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_pointer(int what, double x, double y) {
+    if (sl::web_app) sl::web_app->input.push_back({sl::Input::Type::Pointer, what, x, y});
+}
+
+// The headless runner's dump, for browser tests and bug reports; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_dump(void) {
+    static std::string out;
+    if (!sl::web_app || !sl::web_app->game) return nullptr;
+    out = sl::dump(*sl::web_app->game, sl::web_app->log).dump();
+    return out.c_str();
+}

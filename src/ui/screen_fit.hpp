@@ -1,0 +1,109 @@
+// The 480 x 640 logical screen fitted into an output of any size: the largest scale that keeps
+// its shape, centred. Both backends place the game with `fit_display`: the space around the
+// screen shows the screen's background art (`backdrop`), a banner stands in spare height below
+// the game, and a landscape display gets a hint beside the game.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/types.hpp"
+
+namespace sl {
+
+struct Fit {
+    double scale = 1;
+    double ox = 0, oy = 0;  // top left of the screen in output pixels
+    int out_w = kScreenW, out_h = kScreenH;
+
+    double out_x(double x) const { return ox + x * scale; }
+    double out_y(double y) const { return oy + y * scale; }
+    double logical_x(double px) const { return (px - ox) / scale; }
+    double logical_y(double py) const { return (py - oy) / scale; }
+};
+
+// `reserved_bottom` output pixels at the bottom are kept free (for the banner advertisement), so
+// that nothing of the game lies under it.
+inline Fit fit_screen(int out_w, int out_h, int reserved_bottom = 0) {
+    Fit f;
+    f.out_w = std::max(out_w, 1);
+    f.out_h = std::max(out_h, 1);
+    const int room = std::max(f.out_h - std::clamp(reserved_bottom, 0, f.out_h / 2), 1);
+    f.scale = std::min(static_cast<double>(f.out_w) / kScreenW, static_cast<double>(room) / kScreenH);
+    f.ox = (f.out_w - kScreenW * f.scale) / 2;
+    f.oy = (room - kScreenH * f.scale) / 2;
+    return f;
+}
+
+// How a display is shared between the game, the banner strip and, on a landscape display, the
+// hint to turn the phone upright.
+struct DisplayLayout {
+    Fit fit;
+    bool banner_band = false;  // the bottom banner_h pixels are kept for the banner on every screen
+    bool hint = false;         // the landscape hint stands right of the game
+    double hint_x = 0, hint_y = 0, hint_w = 0;  // its box's left, the middle of its lines, width
+    double hint_px = 0;                         // its text size in output pixels
+};
+
+// `banner_h`: the banner's height in output pixels, whether it is shown now or not. Where the
+// spare height below the fitted game holds the banner, the game keeps its full size and the
+// band at the bottom is kept for the banner on every screen (so nothing moves when it comes and
+// goes). Elsewhere the game shrinks to stand above the banner only while the banner is shown.
+inline DisplayLayout fit_display(int out_w, int out_h, int banner_h, bool banner_shown) {
+    DisplayLayout l;
+    const Fit whole = fit_screen(out_w, out_h);
+    const double spare = whole.out_h - kScreenH * whole.scale;
+    banner_h = std::max(banner_h, 0);
+    if (banner_h > 0 && spare >= banner_h) {
+        l.banner_band = true;
+        l.fit = fit_screen(out_w, out_h, banner_h);
+        // Keep the full size (the reservation can only have made it smaller through rounding).
+        l.fit.scale = whole.scale;
+        l.fit.ox = whole.ox;
+        l.fit.oy = (whole.out_h - banner_h - kScreenH * whole.scale) / 2;
+    } else {
+        l.fit = fit_screen(out_w, out_h, banner_shown ? banner_h : 0);
+    }
+    // Landscape: the game is a narrow strip; the hint takes the room on its right when there is
+    // room for a few words.
+    const double right = l.fit.out_w - (l.fit.ox + kScreenW * l.fit.scale);
+    if (l.fit.out_w > l.fit.out_h && right >= l.fit.out_h * 0.25) {
+        l.hint = true;
+        l.hint_x = l.fit.ox + kScreenW * l.fit.scale;
+        l.hint_w = right;
+        l.hint_y = l.fit.out_h / 2.0;
+        l.hint_px = std::clamp(std::min(l.fit.out_h / 16.0, right / 8.0), 10.0, 64.0);
+    }
+    return l;
+}
+
+// The desktop window's starting size in window units for `--scale N` (0: the largest whole
+// multiple that fits) on a display whose usable area is usable_w x usable_h: the screen and
+// the banner's strip below it, clamped to the usable area less room for the title bar.
+struct WindowSize {
+    int w = kScreenW, h = kScreenH;
+};
+inline constexpr int kBannerStrip = 50;  // the banner's height in screen pixels
+inline WindowSize window_size_for(int scale, int usable_w, int usable_h) {
+    constexpr double kW = kScreenW, kH = kScreenH + kBannerStrip;
+    const double room_w = std::max(usable_w, 1), room_h = std::max(usable_h * 0.92, 1.0);  // title bar
+    const double fits = std::min(room_w / kW, room_h / kH);
+    double k = scale > 0 ? std::min(scale, 8) : (fits >= 1 ? std::floor(fits) : fits);
+    k = std::min(k, fits);
+    return {static_cast<int>(kW * k), static_cast<int>(kH * k)};
+}
+
+// Where a full-screen background image is drawn so that it covers the whole output behind the
+// fitted screen: scaled to cover, centred. Its middle lies under the screen, and what shows
+// around the screen is the same art going on to the display's edges.
+struct Backdrop {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+inline Backdrop backdrop(const Fit& f) {
+    const double cx = f.ox + kScreenW * f.scale / 2, cy = f.oy + kScreenH * f.scale / 2;
+    const double hw = std::max(cx, f.out_w - cx), hh = std::max(cy, f.out_h - cy);
+    const double k = std::max(2 * hw / kScreenW, 2 * hh / kScreenH);
+    return {cx - kScreenW * k / 2, cy - kScreenH * k / 2, kScreenW * k, kScreenH * k};
+}
+
+}  // namespace sl

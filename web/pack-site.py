@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Makes the web site smaller on the wire (run by web/site.cmake).
+
+    pack-site.py images SITE_DIR    WebP twins of the interface art where smaller, and the game
+                                    font cut into WOFF2 parts by script; prints the page's lists
+    pack-site.py compress SITE_DIR  .br and .gz twins of every compressible file
+
+`images` prints two lines: the art files (under assets/) that have a .webp twin, and the font
+parts as `file|unicode-range` items joined by spaces. The page's shell reads both (index.html's
+data-webp and data-fonts). Photos and thumbnails stay as they are: their JPEG is the game's own.
+Every step is optional: without Pillow, fontTools or brotli it leaves the site as it is, and the
+page falls back to the original files.
+"""
+import gzip
+import io
+import os
+import sys
+
+# Part name -> unicode ranges (CSS unicode-range syntax). The Latin part is what the first
+# screens draw; the others are fetched only when a text needs them.
+FONT_PARTS = {
+    "latin": "U+0000-02FF,U+2000-206F,U+20AC,U+2190-2193,U+2212,U+2264-2265",
+    "cyrillic": "U+0400-04FF",
+    "cjk": "U+2E80-2FFF,U+3000-303F,U+3400-9FFF,U+F900-FAFF,U+FF00-FFEF",
+}
+COMPRESSIBLE = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".svg", ".txt", ".md")
+ART_DIRS = ("ui",)
+
+
+def webp_twins(site):
+    try:
+        from PIL import Image
+    except ImportError:
+        return []
+    done = []
+    for d in ART_DIRS:
+        root = os.path.join(site, "assets", d)
+        if not os.path.isdir(root):
+            continue
+        for name in sorted(os.listdir(root)):
+            if not name.endswith(".png"):
+                continue
+            src = os.path.join(root, name)
+            dst = src[:-4] + ".webp"
+            if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+                done.append(f"{d}/{name}")  # made by an earlier run from this very file
+                continue
+            try:
+                with Image.open(src) as im:
+                    im.load()
+                    opaque = im.mode in ("RGB", "L") or (
+                        "A" in im.getbands() and im.getchannel("A").getextrema()[0] == 255)
+                    im = im.convert("RGB" if opaque else "RGBA")
+                    out = io.BytesIO()
+                    # Art with transparent edges keeps its alpha exact; colours take a light loss.
+                    im.save(out, "WEBP", quality=86, method=6, alpha_quality=100)
+            except Exception:  # not an image the encoder takes: the original stays
+                continue
+            data = out.getvalue()
+            if len(data) < 0.9 * os.path.getsize(src):
+                with open(dst, "wb") as f:
+                    f.write(data)
+                done.append(f"{d}/{name}")
+            elif os.path.exists(dst):
+                os.remove(dst)
+    return done
+
+
+def font_parts(site):
+    src = os.path.join(site, "assets", "fonts", "game.otf")
+    if not os.path.exists(src):
+        return []
+    try:
+        from fontTools import subset
+        from fontTools.ttLib import TTFont
+        import brotli  # noqa: F401  (WOFF2 needs it)
+    except ImportError:
+        return []
+    parts = []
+    for part, ranges in FONT_PARTS.items():
+        dst = os.path.join(site, "assets", "fonts", f"game-{part}.woff2")
+        codes = []
+        for r in ranges.split(","):
+            a, _, b = r[2:].partition("-")
+            codes.extend(range(int(a, 16), int(b or a, 16) + 1))
+        opts = subset.Options()
+        opts.flavor = "woff2"
+        opts.layout_features = ["kern", "liga", "locl", "ccmp", "mark", "mkmk"]
+        opts.name_IDs = ["*"]
+        opts.notdef_outline = True
+        font = TTFont(src)
+        cmap = font.getBestCmap()
+        keep = [c for c in codes if c in cmap]
+        if not keep:
+            continue
+        sub = subset.Subsetter(opts)
+        sub.populate(unicodes=keep)
+        sub.subset(font)
+        out = io.BytesIO()
+        font.flavor = "woff2"
+        font.save(out)
+        data = out.getvalue()
+        if not os.path.exists(dst) or open(dst, "rb").read() != data:
+            with open(dst, "wb") as f:
+                f.write(data)
+        parts.append(f"fonts/game-{part}.woff2|{ranges}")
+    return parts
+
+
+def compress(site):
+    try:
+        import brotli
+    except ImportError:
+        brotli = None
+    for root, _, files in os.walk(site):
+        for name in files:
+            if not name.endswith(COMPRESSIBLE):
+                continue
+            path = os.path.join(root, name)
+            if all(os.path.exists(path + e) and os.path.getmtime(path + e) >= os.path.getmtime(path)
+                   for e in ((".gz", ".br") if brotli else (".gz",))):
+                continue  # twins made from this very file
+            data = open(path, "rb").read()
+            twins = [(".gz", lambda d: gzip.compress(d, 9, mtime=0))]
+            if brotli:
+                twins.append((".br", lambda d: brotli.compress(d, quality=11)))
+            for ext, fn in twins:
+                out = fn(data)
+                dst = path + ext
+                if len(out) >= len(data):
+                    if os.path.exists(dst):
+                        os.remove(dst)
+                    continue
+                if not os.path.exists(dst) or open(dst, "rb").read() != out:
+                    with open(dst, "wb") as f:
+                        f.write(out)
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("images", "compress"):
+        sys.exit(__doc__)
+    site = sys.argv[2]
+    if sys.argv[1] == "images":
+        print(" ".join(webp_twins(site)))
+        print(" ".join(font_parts(site)))
+    else:
+        compress(site)
+
+
+if __name__ == "__main__":
+    main()

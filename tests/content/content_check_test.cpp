@@ -30,7 +30,7 @@ constexpr int kLevels = 50;
 constexpr int kPhotoW = 480;
 constexpr int kPhotoH = 236;
 constexpr int kLowerY = 244;
-constexpr int kScreenY0 = 8;     // the upper photo starts at screen row 8
+constexpr int kScreenY0 = 8;  // the upper photo starts at screen row 8
 // A difference is measured inside a circle of kSpotR px around its point: at least
 // kMinStrong pixels there change by more than kStrong in some channel, and the change
 // averaged over the circle's pixels and channels is at least kMinMean. That is a whole
@@ -47,7 +47,9 @@ constexpr double kNoise = 10.0;
 // Levels still holding the first generation's edits, which were made to an older floor: a
 // blurred change of at least 30 somewhere within 18 px of the point, nothing beyond 22 px.
 // They leave this list as they are remade.
-const std::set<int> kFirstGeneration = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+const std::set<int> kFirstGeneration = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+                                        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
 constexpr double kOldSpotR = 18.0, kOldVisible = 30.0, kOldQuietR = 22.0;
 
 std::string Asset(const std::string& rel) {
@@ -216,7 +218,8 @@ TEST_F(ContentTest, EveryDifferenceIsClearInItsCircleAndNothingChangesFarFromThe
             EXPECT_GE(strong[i], kMinStrong) << "difference " << i + 1 << ": too few pixels change clearly";
             EXPECT_GE(sum[i] / std::max(count[i], 1), kMinMean) << "difference " << i + 1 << ": too faint";
         }
-        EXPECT_LE(outside, kNoise) << "change far from the differences at screen (" << ox << ", " << oy << ")";
+        EXPECT_LE(outside, kNoise) << "change far from the differences at screen (" << ox << ", " << oy
+                                   << ")";
     }
 }
 

@@ -57,6 +57,7 @@ public:
         if (x >= clip_[2] || y >= clip_[3] || x + w <= clip_[0] || y + h <= clip_[1]) return;
         switch (images_(c.sprite)) {
             case ImageState::Loading:
+                out_.waiting = true;
                 return;  // drawn once it is in
             case ImageState::Failed:
                 fill(x, y, w, h, modulate(kPlaceholder, c.tint), c.alpha);

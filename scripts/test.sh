@@ -35,6 +35,11 @@ echo "== tests"
 ctest --preset ci | tee "$log"
 passed+=("$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log") tests (unit, scenario, reliability, SDL; sanitizers on)")
 
+step="clang-tidy"
+echo "== clang-tidy (every file the ci build compiles, in parallel)"
+scripts/tidy.sh
+passed+=("clang-tidy clean")
+
 step="fuzzing"
 echo "== fuzzing (short; scripts/fuzz.sh 600 for the long run)"
 SL_FUZZ_SEED=${SL_FUZZ_SEED:-1} scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}" | tee "$log"

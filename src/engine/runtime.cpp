@@ -368,14 +368,14 @@ void Runtime::step() {
 // ---------------------------------------------------------------- dialogs
 
 void Runtime::ask(std::string text, std::function<void(Runtime&, bool)> then) {
-    queued_dialogs_.push_back({Dialog{Dialog::Type::Question, std::move(text)}, std::move(then)});
+    queued_dialogs_.emplace_back(Dialog{Dialog::Type::Question, std::move(text)}, std::move(then));
     if (!dialog_) open_next_dialog();
 }
 
 void Runtime::message(std::string text, std::function<void(Runtime&)> then) {
     std::function<void(Runtime&, bool)> k;
     if (then) k = [then = std::move(then)](Runtime& rt, bool) { then(rt); };
-    queued_dialogs_.push_back({Dialog{Dialog::Type::Message, std::move(text)}, std::move(k)});
+    queued_dialogs_.emplace_back(Dialog{Dialog::Type::Message, std::move(text)}, std::move(k));
     if (!dialog_) open_next_dialog();
 }
 

@@ -10,8 +10,9 @@ step=""
 finish() {
   local status=$?
   rm -f "$log"
-  local done_list
-  done_list=$(IFS=';'; echo "${passed[*]:-nothing}" | sed 's/;/; /g')
+  local done_list="" item
+  for item in "${passed[@]}"; do done_list+="${done_list:+; }$item"; done
+  done_list=${done_list:-nothing}
   if ((status == 0)); then
     echo "test.sh: all passed: $done_list"
   else
@@ -33,7 +34,7 @@ cmake --build --preset ci
 step="tests (ci)"
 echo "== tests"
 ctest --preset ci | tee "$log"
-passed+=("$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log") tests (unit, scenario, reliability, SDL; sanitizers on)")
+passed+=("$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log") tests (unit, scenario, reliability, SDL, with sanitizers)")
 
 step="clang-tidy"
 echo "== clang-tidy (every file the ci build compiles, in parallel)"
@@ -48,7 +49,7 @@ passed+=("fuzzing ($(grep -c '^== fuzz_' "$log") targets, ${SL_FUZZ_SECONDS:-15}
 step="Debian package"
 echo "== Debian package: build, install, play from PATH, remove; lintian, desktop-file-validate, appstreamcli"
 scripts/package-test.sh
-passed+=("Debian package (installed, played, removed; 3 validators clean)")
+passed+=("Debian package (installed, played, removed, 3 validators clean)")
 
 step="web build and browser tests"
 echo "== web build and browser tests (phone-sized headless Chromium)"

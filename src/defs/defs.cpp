@@ -4,6 +4,7 @@
 #include "menus/menus.hpp"
 #include "play/play.hpp"
 #include "promo/promo.hpp"
+#include "promo/settings.hpp"
 #include "ui/ui.hpp"
 
 namespace sl {
@@ -17,6 +18,12 @@ std::unique_ptr<GameDefs> build_defs(const Content& content) {
     add_levelselect_kinds(reg);
     add_promo_kinds(reg);
     return make_defs(reg, content);
+}
+
+Content load_content(const std::filesystem::path& dir) {
+    Content c = Content::load(dir);
+    validate_settings(c);
+    return c;
 }
 
 }  // namespace sl

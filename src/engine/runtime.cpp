@@ -367,41 +367,66 @@ void Runtime::step() {
 
 // ---------------------------------------------------------------- dialogs
 
-void Runtime::ask(std::string text, std::function<void(Runtime&, bool)> then) {
-    queued_dialogs_.emplace_back(Dialog{Dialog::Type::Question, std::move(text)}, std::move(then));
+void Runtime::ask(std::string text, std::function<void(Runtime&, bool)> then, AskKeys keys) {
+    queued_dialogs_.push_back({Dialog{Dialog::Type::Question, std::move(text), keys.default_yes},
+                               std::move(then), std::move(keys.on_back)});
     if (!dialog_) open_next_dialog();
 }
 
 void Runtime::message(std::string text, std::function<void(Runtime&)> then) {
     std::function<void(Runtime&, bool)> k;
     if (then) k = [then = std::move(then)](Runtime& rt, bool) { then(rt); };
-    queued_dialogs_.emplace_back(Dialog{Dialog::Type::Message, std::move(text)}, std::move(k));
+    queued_dialogs_.push_back({Dialog{Dialog::Type::Message, std::move(text)}, std::move(k), {}});
     if (!dialog_) open_next_dialog();
 }
 
 void Runtime::open_next_dialog() {
     if (queued_dialogs_.empty()) return;
-    dialog_ = std::move(queued_dialogs_.front().first);
-    dialog_then_ = std::move(queued_dialogs_.front().second);
+    QueuedDialog& q = queued_dialogs_.front();
+    dialog_ = std::move(q.dialog);
+    dialog_then_ = std::move(q.then);
+    dialog_back_ = std::move(q.on_back);
     queued_dialogs_.pop_front();
 }
 
 void Runtime::dialogs_clear() {
     dialog_.reset();
     dialog_then_ = nullptr;
+    dialog_back_ = nullptr;
     queued_dialogs_.clear();
+}
+
+void Runtime::close_dialog(const std::function<void(Runtime&)>& run) {
+    dialog_.reset();
+    dialog_then_ = nullptr;
+    dialog_back_ = nullptr;
+    if (run) run(*this);
+    sweep();
+    check_lives();
+    if (!dialog_) open_next_dialog();
+    apply_pending();
 }
 
 void Runtime::answer(bool yes) {
     if (!dialog_) return;
     auto then = std::move(dialog_then_);
-    dialog_.reset();
-    dialog_then_ = nullptr;
-    if (then) then(*this, yes);
-    sweep();
-    check_lives();
-    if (!dialog_) open_next_dialog();
-    apply_pending();
+    close_dialog([&then, yes](Runtime& rt) {
+        if (then) then(rt, yes);
+    });
+}
+
+void Runtime::answer_default() {
+    if (dialog_) answer(dialog_->default_yes);
+}
+
+void Runtime::answer_back() {
+    if (!dialog_) return;
+    if (!dialog_back_) {
+        answer(dialog_->type == Dialog::Type::Message);
+        return;
+    }
+    auto back = std::move(dialog_back_);
+    close_dialog(back);
 }
 
 // ---------------------------------------------------------------- drawing

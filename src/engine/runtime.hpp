@@ -44,6 +44,14 @@ struct Pointer {
 struct Dialog {
     enum class Type { Question, Message } type = Type::Question;
     std::string text;
+    bool default_yes = true;  // what Enter answers; its button is the one drawn highlighted
+};
+
+// How a question takes the keys: Enter answers its default, the back key answers no unless the
+// question has a back answer of its own.
+struct AskKeys {
+    bool default_yes = true;
+    std::function<void(Runtime&)> on_back;  // the back key's answer, instead of no
 };
 
 class Runtime {
@@ -105,10 +113,12 @@ public:
     Views views;
 
     // --- dialogs
-    void ask(std::string text, std::function<void(Runtime&, bool)> then);
+    void ask(std::string text, std::function<void(Runtime&, bool)> then, AskKeys keys = {});
     void message(std::string text, std::function<void(Runtime&)> then = {});
     const std::optional<Dialog>& dialog() const { return dialog_; }
     void answer(bool yes);  // closes the open dialog and runs its continuation
+    void answer_default();  // Enter: the open dialog's default answer
+    void answer_back();     // the back key: a message's ok, a question's no or its own back answer
 
     // --- the rest
     Random& random() { return random_; }
@@ -151,6 +161,7 @@ private:
     void build_screen(const ScreenDef& s, bool game_start);
     void clear_screen(bool keep_persistent);
     void open_next_dialog();
+    void close_dialog(const std::function<void(Runtime&)>& run);
     void dialogs_clear();
 
     const KindTable& kinds_;
@@ -178,8 +189,14 @@ private:
     bool down_ = false;
 
     std::optional<Dialog> dialog_;
+    struct QueuedDialog {
+        Dialog dialog;
+        std::function<void(Runtime&, bool)> then;
+        std::function<void(Runtime&)> on_back;
+    };
     std::function<void(Runtime&, bool)> dialog_then_;
-    std::deque<std::pair<Dialog, std::function<void(Runtime&, bool)>>> queued_dialogs_;
+    std::function<void(Runtime&)> dialog_back_;
+    std::deque<QueuedDialog> queued_dialogs_;
 
     DrawList draw_;
     bool drawing_gui_ = false;

@@ -1,7 +1,9 @@
 #include "engine/sprites.hpp"
 
 #include "engine/table_text.hpp"
+#include "engine/types.hpp"
 
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,6 +32,14 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
             table_error(source, n, "size and origin must be whole numbers");
         }
         if (s.w <= 0 || s.h <= 0) table_error(source, n, "size must be positive");
+        // Nothing the game draws is larger than its screen; a larger size is a typing slip that
+        // would have the renderer ask for a texture of that size.
+        if (s.w > kScreenW || s.h > kScreenH)
+            table_error(source, n,
+                        "size " + f[2] + " x " + f[3] + " is larger than the screen (" +
+                            std::to_string(kScreenW) + " x " + std::to_string(kScreenH) + ")");
+        if (std::abs(s.ox) > kScreenH || std::abs(s.oy) > kScreenH)
+            table_error(source, n, "origin is farther from the image than the screen is large");
         std::istringstream hit(f[6]);
         std::string type;
         hit >> type;

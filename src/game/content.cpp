@@ -2,6 +2,7 @@
 
 #include "engine/table_text.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,36 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
     return out;
 }
 
+namespace {
+
+// A photo or picture cut short (a copy interrupted, a disk that lost its end) decodes as grey
+// with no word: each image present must end as its format ends. Files not present are left to
+// the renderer (the web fetches its art when it is needed).
+void check_images(const Content& c) {
+    for (size_t i = 0; i < c.sprites.size(); ++i) {
+        const std::string& file = c.sprites.at(static_cast<SpriteId>(i)).file;
+        const bool jpeg = file.size() > 4 &&
+                          (file.substr(file.size() - 4) == ".jpg" || file.substr(file.size() - 5) == ".jpeg");
+        const bool png = file.size() > 4 && file.substr(file.size() - 4) == ".png";
+        if (!jpeg && !png) continue;
+        std::ifstream in(c.dir / file, std::ios::binary | std::ios::ate);
+        if (!in) continue;
+        const std::streamoff size = in.tellg();
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(static_cast<size_t>(tail), '\0');
+        in.seekg(size - tail);
+        in.read(end.data(), tail);
+        // JPEG: the end-of-image marker (a few bytes of padding may follow it); PNG: the IEND chunk.
+        const bool whole =
+            jpeg ? end.find("\xFF\xD9") != std::string::npos : end.find("IEND") != std::string::npos;
+        if (!whole)
+            throw std::runtime_error((c.dir / file).string() +
+                                     ": the image is cut short (its end is missing)");
+    }
+}
+
+}  // namespace
+
 Content Content::load(const std::filesystem::path& dir) {
     Content c;
     c.dir = dir;
@@ -119,9 +150,14 @@ Content Content::load(const std::filesystem::path& dir) {
                                      " is not in sprites.tsv");
         }
     }
-    if (std::filesystem::exists(dir / "credits.tsv")) {
-        c.credits = parse_credits(read_file(dir / "credits.tsv"), (dir / "credits.tsv").string());
+    // One photo credit per level: the credits screen and the message after each level need them all.
+    c.credits = parse_credits(read_file(dir / "credits.tsv"), (dir / "credits.tsv").string());
+    if (c.credits.size() != c.levels.size()) {
+        table_error((dir / "credits.tsv").string(), 0,
+                    "expected " + std::to_string(c.levels.size()) + " credit rows, found " +
+                        std::to_string(c.credits.size()));
     }
+    check_images(c);
     if (std::filesystem::exists(dir / "settings.txt")) {
         c.settings = parse_settings(read_file(dir / "settings.txt"), (dir / "settings.txt").string());
     }

@@ -57,7 +57,8 @@ json dump(Game& g, CallLog& log) {
 
     if (const auto& dlg = g.dialog()) {
         d["dialog"] = {{"type", dlg->type == Dialog::Type::Question ? "question" : "message"},
-                       {"text", dlg->text}};
+                       {"text", dlg->text},
+                       {"default", dlg->default_yes ? "yes" : "no"}};
     } else {
         d["dialog"] = nullptr;
     }

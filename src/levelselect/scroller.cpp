@@ -67,7 +67,8 @@ void bottom_bar_follow(Game& g, Entity& e) {
 }
 
 // A tap that begins or ends on a bar chooses nothing. The state is ready again a frame after
-// the release.
+// the release, unless a level has been chosen (the choice removed the scroller): the first
+// choice stands until the level opens.
 void bar_press(Game& g, Entity&) {
     g.s.mouse = kMouseBlocked;
 }
@@ -78,7 +79,7 @@ void bar_release(Game& g, Entity& e) {
 }
 
 void bar_timer(Game& g, Entity&) {
-    g.s.mouse = kMouseReady;
+    if (g.count("view") > 0) g.s.mouse = kMouseReady;
 }
 
 }  // namespace

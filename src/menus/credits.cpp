@@ -33,19 +33,22 @@ void credits_button_release(Game& g, Entity& e) {
 
 // ---------------------------------------------------------------- the credits screen
 
-constexpr double kTextX = 24;
-constexpr double kTop = 96;  // below the exit button
+// The list stands in the background's panel (x 36-444, y 160-604 of the screen) and scrolls
+// within it: only lines wholly inside the panel are drawn.
+constexpr double kPanelTop = 160, kPanelBottom = 604, kPad = 12;
+constexpr double kTextX = 36 + 16;
+constexpr double kTop = kPanelTop + kPad;  // the first line, unscrolled
 constexpr double kLineH = 22;
-constexpr double kBottom = 40;
 constexpr double kExitX = 40, kExitY = 40;
 
 constexpr const char* kFontCredit = "Noto Sans CJK SC — SIL Open Font License 1.1";
 constexpr size_t kOtherCredits = 2;  // the font and the sounds
 
 // Every level takes two lines, whatever its credit holds, so the list's height is fixed: the
-// screen area is made that tall and the view scrolls over it.
+// screen area is made that tall and the view scrolls over it, until the last line reaches the
+// panel's bottom.
 constexpr size_t kLines = 1 + 2 * kLevels + 2 + kOtherCredits;
-constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + kBottom;
+constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + (kScreenH - (kPanelBottom - kPad));
 
 std::vector<std::string> credit_lines(const Content& c, int idioma) {
     std::vector<std::string> lines = {shown(text(Text::Photographs, idioma))};
@@ -103,7 +106,7 @@ void list_draw(Game& g, Entity&) {
     const std::vector<std::string> lines = credit_lines(g.content, g.s.idioma);
     for (size_t i = 0; i < lines.size(); ++i) {
         const double y = kTop + static_cast<double>(i) * kLineH;
-        if (lines[i].empty() || y + kLineH < r.y || y > r.y + r.h) continue;
+        if (lines[i].empty() || y < r.y + kPanelTop + 4 || y + kLineH > r.y + kPanelBottom - 4) continue;
         g.draw_text("fnt_small", kTextX, y, lines[i], kWhite);
     }
 }

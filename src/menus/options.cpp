@@ -48,6 +48,7 @@ void sound_on(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
     g.s.sonido = 1;
     g.s.mute = 1;
+    effects_gain(g, 100);
     g.pf.audio.volume(100);
     g.pf.audio.play("sound_button", false);  // heard even though sound was off until now
     save_keys(g, {"sonido", "mute"});
@@ -57,7 +58,7 @@ void sound_on(Game& g, Entity& e) {
 void sound_off(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
     g.s.sonido = 0;
-    g.pf.audio.volume(0);
+    effects_gain(g, 0);  // the music plays on as its own switch says
     save_keys(g, {"sonido"});
     g.change_kind(e, "o_sonido_off");
     remove_all(g, "optionson1");
@@ -100,23 +101,34 @@ void vibrate_off(Game& g, Entity& e) {
 
 void reset_release(Game& g, Entity& e) {
     if (!switch_release(g, e)) return;
-    g.ask(question_text(Question::Reset, g.s.idioma), [](Runtime& rt, bool yes) {
-        Game& g = game(rt);
-        if (!yes) {
-            g.restart_screen();  // the switches are rebuilt from the unchanged flags
-            return;
-        }
-        if (g.pf.ini.exists(kSaveFile)) g.pf.ini.remove(kSaveFile);
-        // The game starts over as on a first start, where the global volume is full: without
-        // this, a sound switch turned off earlier would leave the fresh game silent with its
-        // sound shown as on.
-        g.pf.audio.volume(100);
-        g.restart_game();
-    });
+    g.ask(
+        question_text(Question::Reset, g.s.idioma),
+        [](Runtime& rt, bool yes) {
+            Game& g = game(rt);
+            if (!yes) {
+                g.restart_screen();  // the switches are rebuilt from the unchanged flags
+                return;
+            }
+            if (g.pf.ini.exists(kSaveFile)) g.pf.ini.remove(kSaveFile);
+            // The game starts over as on a first start, where the global volume is full: without
+            // this, a sound switch turned off earlier would leave the fresh game silent with its
+            // sound shown as on.
+            g.pf.audio.volume(100);
+            g.restart_game();
+        },
+        AskKeys{.default_yes = false, .on_back = {}});  // nothing is lost by Enter: its default is no
+}
+
+// One on-lamp for each switch that is on.
+void light_lamps(Game& g) {
+    for (const Row& row : kRows) {
+        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
+    }
 }
 
 // The options builder: the switches in the kinds their flags give, the lamps and the reset
-// button; every frame, one on-lamp for each switch that is on.
+// button; every frame, one on-lamp for each switch that is on. The lamps are lit at creation
+// too, so the screen's first frame already shows them.
 void goptions_create(Game& g, Entity&) {
     const int flags[3] = {g.s.sonido, g.s.musica, g.s.vibrar};
     for (int i = 0; i < 3; ++i) {
@@ -125,12 +137,11 @@ void goptions_create(Game& g, Entity&) {
     }
     for (const Row& row : kRows) g.create("optionsoff", kLampX, row.y);
     g.create("o_reset", 240, 476);
+    light_lamps(g);
 }
 
 void goptions_step(Game& g, Entity&) {
-    for (const Row& row : kRows) {
-        if (g.count(row.on) > 0 && g.count(row.lamp) == 0) g.create(row.lamp, kLampX, row.y);
-    }
+    light_lamps(g);
 }
 
 }  // namespace

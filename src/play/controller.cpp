@@ -6,13 +6,11 @@
 #include "game/save.hpp"
 #include "play/play.hpp"
 #include "promo/promo.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 
 namespace {
-
-constexpr const char* kEffects[] = {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2",
-                                    "sound_button"};
 
 void remove_all(Game& g, const char* kind) {
     for (Entity* e : g.all(kind)) g.destroy(*e);
@@ -32,7 +30,7 @@ void on_create(Game& g, Entity& e) {
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
     const char* button = g.s.mute == 1 ? "sonido_on" : "sonido_off";
     g.create(button, 39, 526);
-    for (const char* s : kEffects) g.pf.audio.gain(s, g.s.sonido == 1 ? 100 : 0);
+    effects_gain(g, g.s.sonido == 1 ? 100 : 0);
     g.pf.audio.gain("sound_background", g.s.musica == 1 ? 100 : 0);
     e.timer[InfoTimer::Music] = 1;
 }
@@ -46,10 +44,11 @@ void on_screen_start(Game& g, Entity&) {
         for (Entity* s : g.all(play_ids(g).upper[static_cast<size_t>(k - 1)])) mark_found(g, *s);
         for (Entity* s : g.all(play_ids(g).lower[static_cast<size_t>(k - 1)])) mark_found(g, *s);
     }
-    // A play that ended with the lives run out starts over with three. Lives are 0 after a launch
-    // too, so a loss cut short by the game's end (three misses saved, no lose panel yet) starts
-    // over rather than being lost again.
-    if (g.lives < 1) g.s.grid.set(row, Grid::kMisses, 0);
+    // A play that ended with the lives run out starts over with three, as the lose panel's retry
+    // does: after a launch (lives are 0 then, so a loss cut short by the game's end is not lost
+    // again), and when the level was left before its lose panel and entered again after another
+    // level. Its loss has been charged already.
+    if (g.lives < 1 || g.s.grid.get(row, Grid::kMisses) >= kLives) g.s.grid.set(row, Grid::kMisses, 0);
     g.lives = kLives - g.s.grid.get(row, Grid::kMisses);
 }
 
@@ -103,6 +102,8 @@ void lives_out(Game& g, Entity& e) {
     if (not_completed(g)) {
         g.s.lose += 1;
         g.create("score5", 0, 0);
+        // Saved when it changes, as the misses and the score are; the popup saves the score again.
+        save_keys(g, {"lose", "marcador"});
     }
     if (ads_interstitial_ready(g)) {
         e.timer[InfoTimer::LoseInterstitial] = seconds(1);
@@ -128,10 +129,13 @@ void draw_hud(Game& g, Entity& e) {
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
                 Align::Center);
-    if (e.num(field::showlevel) == 1) {
-        g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite,
-                    Align::Center);
-    }
+}
+
+// The level number's ribbon stands over the screen, not in the scene: the magnifier's views
+// never show it magnified.
+void draw_caption(Game& g, Entity& e) {
+    g.draw_sprite(e);
+    g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite, Align::Center);
 }
 
 }  // namespace
@@ -173,7 +177,10 @@ void add_controller(Registry& r) {
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
         r.kind(kind, art).layer = -20;
     }
-    r.kind("level_caption", "spr_caption").layer = -8;
+    r.kind("level_caption", "spr_caption")
+        .with(Event::Draw, [](Game&, Entity&) {})
+        .with(Event::DrawGui, draw_caption)
+        .layer = -8;
 }
 
 }  // namespace sl

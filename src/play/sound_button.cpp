@@ -12,18 +12,18 @@ namespace {
 
 constexpr double kSoundHalf = 31;
 
-// The play screen's sound button: 31 x 31 box, clears `go` when it acts, plays nothing and
-// leaves the global volume and the button sound's gain alone. The music keeps looping at gain 0.
+// The play screen's sound button: 31 x 31 box, clears `go` when it acts, plays nothing. It sets
+// the gains of every effect and of the music, and turning on brings the global volume back too,
+// so that what it shows is what is heard. The music keeps looping at gain 0.
 template <bool TurnOn>
 void sound_button_release(Game& g, Entity& e) {
     if (!in_box(g, e, kSoundHalf, kSoundHalf) || e.num(field::go) != 1) return;
     e.num(field::go) = 0;
     e.scale = 1;
     const int gain = TurnOn ? 100 : 0;
-    for (const char* s :
-         {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2", "sound_background"}) {
-        g.pf.audio.gain(s, gain);
-    }
+    effects_gain(g, gain);
+    g.pf.audio.gain("sound_background", gain);
+    if (TurnOn) g.pf.audio.volume(100);
     const int flag = TurnOn ? 1 : 0;
     g.s.mute = flag;
     g.s.sonido = flag;

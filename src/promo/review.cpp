@@ -14,23 +14,39 @@ bool review_count_win(Game& g) {
     return g.s.review >= 40 && g.s.review < 98;
 }
 
+namespace {
+
+// The back key on either question means "not now": the counting starts over, as after a yes
+// and a no, and the prompt comes again later.
+void review_later(Runtime& rt) {
+    game(rt).s.review = 0;
+}
+
+}  // namespace
+
 void review_prompt(Game& g) {
-    g.ask(question_text(Question::ReviewLike, g.s.idioma), [](Runtime& rt, bool likes) {
-        Game& g = game(rt);
-        if (!likes) {
-            g.s.review = 99;
-            return;
-        }
-        g.ask(question_text(Question::ReviewRate, g.s.idioma), [](Runtime& rt, bool rates) {
+    g.ask(
+        question_text(Question::ReviewLike, g.s.idioma),
+        [](Runtime& rt, bool likes) {
             Game& g = game(rt);
-            if (rates) {
-                g.pf.links.open_url(settings(g).own_store_url());
+            if (!likes) {
                 g.s.review = 99;
-            } else {
-                g.s.review = 0;
+                return;
             }
-        });
-    });
+            g.ask(
+                question_text(Question::ReviewRate, g.s.idioma),
+                [](Runtime& rt, bool rates) {
+                    Game& g = game(rt);
+                    if (rates) {
+                        g.pf.links.open_url(settings(g).own_store_url());
+                        g.s.review = 99;
+                    } else {
+                        g.s.review = 0;
+                    }
+                },
+                AskKeys{.default_yes = true, .on_back = review_later});
+        },
+        AskKeys{.default_yes = true, .on_back = review_later});
 }
 
 }  // namespace sl

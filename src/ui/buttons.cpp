@@ -26,6 +26,10 @@ bool button_release(Game& g, Entity& e, double hw, double hh) {
     return true;
 }
 
+void effects_gain(Game& g, int gain) {
+    for (const char* s : kEffectSounds) g.pf.audio.gain(s, gain);
+}
+
 void button_sound(Game& g) {
     if (g.s.sonido == 1) g.pf.audio.play("sound_button", false);
 }

@@ -24,6 +24,12 @@ bool button_release(Game& g, Entity& e, double hw, double hh);
 // The button sound, when sound effects are on.
 void button_sound(Game& g);
 
+// The sound effects, the button sound among them: every sound but the music. The sound switches
+// silence them by their gains, never by the global volume, which would silence the music too.
+inline constexpr const char* kEffectSounds[] = {"sound_error", "sound_correct2", "sound_victory2",
+                                                "sound_lose2", "sound_button"};
+void effects_gain(Game& g, int gain);
+
 // A menu button: 71 x 25 box, the button sound, and its action 10 frames after the release
 // (a second release within the 10 frames starts them again).
 KindSpec& menu_button(Registry& r, std::string name, std::string sprite, GameHandler action);

@@ -5,10 +5,10 @@
 namespace sl {
 
 void add_exit_button(Registry& r) {
-    // Any release over it leads to the main menu at once; no press state, no sound.
-    r.kind("exit_button", "spr_exit").with(Event::Release, [](Game& g, Entity&) {
-        g.go_to("room_00_start");
-    });
+    // Any release over it leads to the main menu at once; no press state, no sound. The back key
+    // does the same, on every screen that has one.
+    const auto leave = [](Game& g, Entity&) { g.go_to("room_00_start"); };
+    r.kind("exit_button", "spr_exit").with(Event::Release, leave).with(Event::Back, leave);
 }
 
 }  // namespace sl

@@ -189,11 +189,12 @@ DialogLayout layout_dialog(const Dialog& d, int idioma, const MeasureText& width
     const double by = l.panel.y + h - kPad - kButtonH;
     const DialogWords w = dialog_words(idioma);
     if (d.type == Dialog::Type::Message) {
-        l.buttons.push_back({{(kScreenW - kButtonW) / 2, by, kButtonW, kButtonH}, w.ok, true});
+        l.buttons.push_back({{(kScreenW - kButtonW) / 2, by, kButtonW, kButtonH}, w.ok, true, true});
     } else {
         const double x0 = (kScreenW - 2 * kButtonW - kButtonGap) / 2;
-        l.buttons.push_back({{x0, by, kButtonW, kButtonH}, w.yes, true});
-        l.buttons.push_back({{x0 + kButtonW + kButtonGap, by, kButtonW, kButtonH}, w.no, false});
+        l.buttons.push_back({{x0, by, kButtonW, kButtonH}, w.yes, true, d.default_yes});
+        l.buttons.push_back(
+            {{x0 + kButtonW + kButtonGap, by, kButtonW, kButtonH}, w.no, false, !d.default_yes});
     }
     return l;
 }

@@ -24,7 +24,8 @@ struct DialogLine {
 struct DialogButton {
     Rect box;
     std::string label;
-    bool yes = true;  // the answer a press gives
+    bool yes = true;           // the answer a press gives
+    bool highlighted = false;  // the default answer, the one Enter gives
 };
 
 struct DialogLayout {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 
+#include "defs/defs.hpp"
 #include "env.hpp"
 #include "game/save.hpp"
 #include "monkey.hpp"
@@ -319,7 +320,7 @@ std::string with_row(const std::string& text, const std::string& first, const st
 
 std::string load_error(const std::filesystem::path& dir) {
     try {
-        const sl::Content c = sl::Content::load(dir);
+        const sl::Content c = sl::load_content(dir);
         sl::build_defs(c);
     } catch (const std::exception& e) {
         return e.what();
@@ -338,10 +339,15 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
     const std::string found_line = std::to_string(line_starting(sprites, "spr_found"));
     std::string crlf;
     for (char c : levels) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string credits = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "credits.tsv");
+    const std::string settings = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "settings.txt");
+    const std::filesystem::path photo = std::filesystem::path(SL_SOURCE_ASSETS) / "photos" / "level01.jpg";
+    const std::filesystem::path picture = std::filesystem::path(SL_SOURCE_ASSETS) / "ui" / "spr_title.png";
+    const std::string photo_text = read_file(photo), picture_text = read_file(picture);
 
     struct Case {
         const char* what;
-        const char* file;
+        std::string file;
         std::string text;                // empty: the file is removed
         std::vector<std::string> error;  // parts of the message; none: the content loads
     };
@@ -399,6 +405,27 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
          {"settings.txt:2:"}},
         {"a setting given twice", "settings.txt", "a = 1\nb = 2\na = 3\n", {"settings.txt:3:", "a"}},
         {"a credit row missing fields", "credits.tsv", "# credits\n1\tsite\n", {"credits.tsv:2:"}},
+        {"no credit table", "credits.tsv", "", {"credits.tsv", "cannot be read"}},
+        {"a credit table one row short",
+         "credits.tsv",
+         credits.substr(0, credits.rfind("\n50\t") + 1),
+         {"credits.tsv", "expected 50 credit rows, found 49"}},
+        {"a sprite size of two billion",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\t2000000000\t10\t0\t0\tnone"),
+         {"sprites.tsv:" + found_line + ":", "larger than the screen"}},
+        {"a build setting that the promotion cannot use",
+         "settings.txt",
+         settings + "social_page = not an address\n",
+         {"settings.txt", "social_page"}},
+        {"a photo cut short",
+         "photos/" + photo.filename().string(),
+         photo_text.substr(0, photo_text.size() / 2),
+         {photo.filename().string(), "cut short"}},
+        {"a picture cut short",
+         "ui/" + picture.filename().string(),
+         picture_text.substr(0, picture_text.size() - 20),
+         {picture.filename().string(), "cut short"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +434,7 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
         if (c.text.empty()) {
             std::filesystem::remove(dir / c.file);
         } else {
+            std::filesystem::create_directories((dir / c.file).parent_path());
             dir.write(c.file, c.text);
         }
         const std::string err = load_error(dir.path());
@@ -419,19 +447,40 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
     }
 }
 
-// The same error reaches the player of the real program: on standard error, with status 2.
-TEST(BadContent, TheProgramStopsWithTheErrorAndStatus2) {
+// The same error reaches the player of every program, the desktop one too: on standard error,
+// with status 2 (a settings fault used to end the desktop program with an abort, status 134).
+TEST(BadContent, EveryProgramStopsWithTheErrorAndStatus2) {
     TempDir dir;
     copy_tables(dir.path());
     const std::string levels = dir.read("levels.tsv");
-    dir.write("levels.tsv", with_row(levels, "5", "5\tspr_level05\t1"));
+    const std::string settings = dir.read("settings.txt");
     dir.write("script.txt", "wait 1\n");
-    const std::string cmd = std::string(SL_EXE) + " --headless --script " + (dir / "script.txt").string() +
-                            " --assets " + dir.path().string() + " 2>" + (dir / "err.txt").string();
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    const std::string err = dir.read("err.txt");
-    EXPECT_NE(err.find("levels.tsv:" + std::to_string(line_starting(levels, "5")) + ":"), std::string::npos)
-        << err;
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        std::string says;
+    };
+    const Case faults[] = {
+        {"a level row", "levels.tsv", with_row(levels, "5", "5\tspr_level05\t1"),
+         "levels.tsv:" + std::to_string(line_starting(levels, "5")) + ":"},
+        {"a build setting", "settings.txt", settings + "social_page = not an address\n", "social_page"},
+    };
+    const std::string headless = " --headless --script " + (dir / "script.txt").string();
+    for (const Case& c : faults) {
+        for (const std::string& mode : {headless, std::string()}) {
+            SCOPED_TRACE(std::string(c.what) + (mode.empty() ? ", desktop" : ", headless"));
+            TempDir copy;
+            copy_tables(copy.path());
+            copy.write(c.file, c.text);
+            const std::string cmd = "SDL_VIDEODRIVER=dummy " + std::string(SL_EXE) + mode + " --save-dir " +
+                                    (copy / "save").string() + " --assets " + copy.path().string() + " 2>" +
+                                    (copy / "err.txt").string();
+            const int status = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 2);
+            const std::string err = copy.read("err.txt");
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
+    }
 }

@@ -418,3 +418,23 @@ TEST(LevelSelect, TheExitArrowRidesOnTheBottomBarAndLeadsToTheMainMenu) {
     EXPECT_EQ(room(p), "room_00_start");
     EXPECT_FALSE(sounded(p.s->log().take()));
 }
+
+TEST(LevelSelect, TheFirstChoiceStandsUntilTheLevelOpens) {
+    // After a choice, a tap on either bar and then on another thumbnail within the fade.
+    for (const double bar_y : {50.0, 620.0}) {
+        SCOPED_TRACE(bar_y);
+        Play p;
+        p.to_menu();
+        open_select(p);
+        p.s->tap(140, 180);
+        expect_chosen(p, 1);
+        p.s->tap(240, bar_y);
+        p.s->wait(1);
+        p.s->tap(342, 180);
+        p.s->wait(1);
+        expect_chosen(p, 1);
+        p.s->wait(30);
+        ASSERT_EQ(room(p), "room_level");
+        EXPECT_EQ(p.g().s.level, 1);
+    }
+}

@@ -239,3 +239,25 @@ TEST(Magnifier, AfterTheFifthFindTheViewsVanishButTheMagnifierStaysOn) {
     p.s->back();
     EXPECT_EQ(p.g().screen().name, "room_00_start");
 }
+
+// The level number's ribbon, shown for the level's first 2 s, stands over the screen: the
+// magnifier's views, which show the scene, never hold it.
+TEST(Magnifier, TheLevelRibbonIsNotMagnified) {
+    Play p;
+    p.open_level(1);
+    toggle(p);
+    expect_on(p);
+    ASSERT_EQ(count(p, "level_caption"), 1);
+    const sl::DrawList& list = p.g().render();
+    const sl::SpriteId caption = p.g().sprite("spr_caption");
+    const auto holds = [&](const std::vector<sl::DrawCmd>& cmds) {
+        bool art = false, number = false;
+        for (const sl::DrawCmd& c : cmds) {
+            art |= c.type == sl::DrawCmd::Type::Image && c.sprite == caption;
+            number |= c.type == sl::DrawCmd::Type::Text && c.font == "fnt_level";
+        }
+        return art && number;
+    };
+    EXPECT_FALSE(holds(list.world));
+    EXPECT_TRUE(holds(list.gui));
+}

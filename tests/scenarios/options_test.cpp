@@ -2,6 +2,9 @@
 // the reset of all progress; and the play screen's sound button.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "harness.hpp"
 #include "scenarios/menus2_util.hpp"
 
@@ -18,6 +21,19 @@ const json kClick = {{"what", "sound"}, {"name", "sound_button"}, {"loop", false
 
 json save(std::initializer_list<const char*> keys) {
     return {{"what", "save"}, {"keys", json(keys)}};
+}
+
+// The gains of every sound effect, the button sound among them, set to `gain`.
+json effect_gains(int gain) {
+    json log = json::array();
+    for (const char* s : {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2", "sound_button"})
+        log.push_back({{"what", "gain"}, {"name", s}, {"value", gain}});
+    return log;
+}
+
+json then(json log, std::initializer_list<json> more) {
+    for (const json& c : more) log.push_back(c);
+    return log;
 }
 
 }  // namespace
@@ -40,7 +56,7 @@ TEST(Options, EachSwitchSetsItsFlagsAudioAndSavedKeys) {
          230,
          "o_sonido_off",
          "o_sonido_on",
-         json::array({{{"what", "volume"}, {"value", 100}}, kClick, save({"sonido", "mute"})}),
+         then(effect_gains(100), {{{"what", "volume"}, {"value", 100}}, kClick, save({"sonido", "mute"})}),
          {{"sonido", 1}, {"mute", 1}, {"musica", 0}},
          "optionson1",
          1},
@@ -49,7 +65,7 @@ TEST(Options, EachSwitchSetsItsFlagsAudioAndSavedKeys) {
          230,
          "o_sonido_on",
          "o_sonido_off",
-         json::array({{{"what", "volume"}, {"value", 0}}, save({"sonido"})}),
+         then(effect_gains(0), {save({"sonido"})}),  // the music plays on
          {{"sonido", 0}, {"mute", 1}, {"musica", 1}},
          "optionson1",
          0},
@@ -237,16 +253,16 @@ TEST(SoundButton, SwitchesSoundAndMusicTogetherBothWays) {
     Play p;
     open_screen(p, "room_02_opciones");
     p.g().create("sonido_on", 39, 526);
-    const json kSounds = {"sound_error", "sound_correct2", "sound_victory2", "sound_lose2",
-                          "sound_background"};
+    // Every effect and the music; turning on brings the global volume back as well.
     auto expected = [&](int gain) {
-        json log = json::array();
-        for (const auto& s : kSounds) log.push_back({{"what", "gain"}, {"name", s}, {"value", gain}});
+        json log =
+            then(effect_gains(gain), {{{"what", "gain"}, {"name", "sound_background"}, {"value", gain}}});
+        if (gain == 100) log.push_back({{"what", "volume"}, {"value", 100}});
         log.push_back(save({"sonido", "musica", "mute"}));
         return log;
     };
     json d = p.run("tap 39 526\ndump\n");
-    EXPECT_EQ(calls(d["log"]), expected(0));  // no sound, no volume, sound_button's gain alone
+    EXPECT_EQ(calls(d["log"]), expected(0));  // no sound played
     ASSERT_EQ(count(d, "sonido_off"), 1);
     EXPECT_EQ(entity(d, "sonido_off")["sprite"], "spr_sound_off");
     for (const char* k : {"sonido", "musica", "mute"}) EXPECT_EQ(d["vars"][k], 0) << k;
@@ -311,4 +327,79 @@ TEST(SoundButton, OnThePlayScreenStartsAsTheFlagsSay) {
         for (const char* k : {"sonido", "musica", "mute"}) EXPECT_EQ(d["vars"][k], 1 - c.after) << k;
         EXPECT_TRUE(p.g().pf.audio.playing("sound_background"));
     }
+}
+
+namespace {
+
+// What the player hears, folded from the audio calls: the global volume and each sound's gain,
+// both full until set.
+struct Heard {
+    int volume = 100;
+    std::map<std::string, int> gain;
+    void add(const json& log) {
+        for (const auto& c : log) {
+            if (c["what"] == "volume") volume = c["value"];
+            if (c["what"] == "gain") gain[c["name"]] = c["value"];
+        }
+    }
+    bool heard(const std::string& sound) const {
+        auto it = gain.find(sound);
+        return volume > 0 && (it == gain.end() || it->second > 0);
+    }
+};
+
+}  // namespace
+
+TEST(Sound, TheSwitchesAndThePlayButtonAgreeWithWhatIsHeard) {
+    struct Case {
+        const char* what;
+        const char* options_taps;  // on the options screen
+        int play_button_taps;      // then on the play screen
+        const char* button;        // the play button's kind at the end
+        bool effects, music;       // heard at the end
+    };
+    const Case cases[] = {
+        {"sound off in the options", "tap 240 230\n", 0, "sonido_on", false, true},
+        {"then off and on in play", "tap 240 230\n", 2, "sonido_on", true, true},
+        {"music off in the options", "tap 240 300\n", 0, "sonido_on", true, false},
+        {"both off, then on in play", "tap 240 230\ntap 240 300\n", 1, "sonido_on", true, true},
+        {"everything off in play", "", 1, "sonido_off", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play p;
+        open_screen(p, "room_02_opciones");
+        Heard h;
+        h.add(p.run(std::string(c.options_taps) + "dump\n")["log"]);
+        p.g().go_to("room_level");
+        std::string taps = "wait 3\n";
+        for (int i = 0; i < c.play_button_taps; ++i) taps += "tap 39 526\n";
+        const json d = p.run(taps + "dump\n");
+        h.add(d["log"]);
+        EXPECT_EQ(count(d, c.button), 1);
+        for (const char* s : {"sound_correct2", "sound_error", "sound_victory2", "sound_lose2"})
+            EXPECT_EQ(h.heard(s), c.effects) << s;
+        EXPECT_EQ(h.heard("sound_background"), c.music);
+        EXPECT_EQ(d["vars"]["sonido"], c.effects ? 1 : 0);
+        EXPECT_EQ(d["vars"]["musica"], c.music ? 1 : 0);
+        // Back in the options, the switches show the same.
+        p.g().go_to("room_02_opciones");
+        const json o = p.run("wait 2\ndump\n");
+        EXPECT_EQ(count(o, "o_sonido_on"), c.effects ? 1 : 0);
+        EXPECT_EQ(count(o, "o_musica_on"), c.music ? 1 : 0);
+    }
+}
+
+// The screen's first frame already shows the lamps of the switches that are on.
+TEST(Options, FirstFrameShowsTheLamps) {
+    Play p;
+    p.to_menu();
+    p.run("tap 240 440\n");  // the options button
+    json d;
+    for (int i = 0; i < 120; ++i) {
+        d = p.run("wait 1\ndump\n");
+        if (d["room"] == "room_02_opciones") break;
+    }
+    ASSERT_EQ(d["room"], "room_02_opciones");
+    for (const char* lamp : {"optionson1", "optionson2", "optionson3"}) EXPECT_EQ(count(d, lamp), 1) << lamp;
 }

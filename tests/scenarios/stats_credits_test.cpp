@@ -182,8 +182,10 @@ TEST(Credits, ScreenListsEveryLevelAndScrollsByDragging) {
         level50 |= t.text.rfind("Level 50:", 0) == 0;
         font |= t.text == "Noto Sans CJK SC — SIL Open Font License 1.1";
         sounds |= t.text == "Sounds — made for this game";
-        EXPECT_GE(t.y + 22, end);
-        EXPECT_LE(t.y, end + 640);
+        // Inside the background's panel (x 36-444, y 160-604 of the screen), under no button.
+        EXPECT_GE(t.x, 36);
+        EXPECT_GE(t.y, end + 160);
+        EXPECT_LE(t.y + 22, end + 604);
     }
     EXPECT_TRUE(level50);
     EXPECT_TRUE(font);

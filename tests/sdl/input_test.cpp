@@ -190,4 +190,39 @@ TEST_F(WindowInput, ASwipeIsNoTapWhateverTheWindowScale) {
     }
 }
 
+TEST_F(WindowInput, EscapeLeavesTheScreensWithAnExitButton) {
+    for (const char* screen :
+         {"room_01_level", "room_02_opciones", "room_status", "room_pub", "room_credits"}) {
+        SCOPED_TRACE(screen);
+        open(screen);
+        key(SDL_SCANCODE_ESCAPE);
+        steps(1);
+        EXPECT_EQ(g().screen().name, "room_00_start");
+    }
+}
+
+TEST_F(WindowInput, EnterOnTheResetQuestionKeepsEverything) {
+    open("room_02_opciones");
+    mouse(SDL_MOUSEBUTTONDOWN, wx(240), wy(476));
+    steps(1);
+    mouse(SDL_MOUSEBUTTONUP, wx(240), wy(476));
+    steps(1);
+    ASSERT_TRUE(g().dialog());
+    app->dialog = app->draw->dialog_layout(g());
+    ASSERT_EQ(app->dialog.buttons.size(), 2u);
+    for (const DialogButton& b : app->dialog.buttons) EXPECT_EQ(b.highlighted, !b.yes) << b.label;
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(g().dialog());
+    steps(1);
+    EXPECT_EQ(g().screen().name, "room_02_opciones");
+    EXPECT_EQ(g().s.sonido, 1);
+    // The exit question keeps yes as its default.
+    open("room_00_start");
+    key(SDL_SCANCODE_ESCAPE);
+    steps(1);
+    ASSERT_TRUE(g().dialog());
+    app->dialog = app->draw->dialog_layout(g());
+    for (const DialogButton& b : app->dialog.buttons) EXPECT_EQ(b.highlighted, b.yes) << b.label;
+}
+
 }  // namespace

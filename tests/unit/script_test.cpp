@@ -35,6 +35,7 @@ TEST(Script, BadLinesAreErrorsNamingTheLine) {
         {"\n# comment\nwait 130\ntap @first\n", 4, "no entity of kind first"},
         {"tap @nosuchkind\n", 1, "unknown kind"},
         {"down 10\n", 1, "usage"},
+        {"wait 5184001\n", 1, "out of range"},  // beyond a day of frames
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -54,4 +55,15 @@ TEST(Script, AdAndLangTakeTheRestOfTheLine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].args.at(0), "Not Ready");
     EXPECT_EQ(lines[1].args.at(0), "es-ES");
+}
+
+TEST(Script, AFolderIsNotAScript) {
+    sltest::TempDir d;
+    sl::RunOptions opts;
+    opts.script = d.path();
+    opts.assets = SL_SOURCE_ASSETS;
+    std::ostringstream out, err;
+    EXPECT_EQ(sl::run_script(opts, out, err), 2);
+    EXPECT_NE(err.str().find(d.path().string() + ":0: this is a folder"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
 }

@@ -112,7 +112,8 @@ void run_line(Session& s, const ScriptLine& l, std::ostream& out, const RunOptio
     const std::string& c = l.command;
     if (c == "wait") {
         expect_args(l, 1, "wait N");
-        const long long n = to_number(l, l.args[0], 0, 1'000'000'000);
+        // At most a day of frames: a longer wait is a slip (a few more zeros), not a test.
+        const long long n = to_number(l, l.args[0], 0, kMaxWaitFrames);
         if (g.dialog()) throw ScriptError{l.line, "wait while a dialog is open (answer it first)"};
         s.wait(static_cast<int>(n));
     } else if (c == "down") {
@@ -130,8 +131,12 @@ void run_line(Session& s, const ScriptLine& l, std::ostream& out, const RunOptio
         s.tap(x, y);
     } else if (c == "back") {
         expect_args(l, 0, "back");
-        if (g.dialog()) throw ScriptError{l.line, "back while a dialog is open (answer it first)"};
-        s.back();
+        // On an open dialog the back key answers it, as a phone's back button does.
+        if (g.dialog()) {
+            g.answer_back();
+        } else {
+            s.back();
+        }
     } else if (c == "answer") {
         expect_args(l, 1, "answer yes|no|ok");
         const std::string& a = l.args[0];
@@ -168,6 +173,11 @@ void run_line(Session& s, const ScriptLine& l, std::ostream& out, const RunOptio
 
 int run_script(const RunOptions& opts, std::ostream& out, std::ostream& err) {
     const std::string name = opts.script.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(opts.script, ec)) {
+        err << name << ":0: this is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(opts.script, std::ios::binary);
     if (!in) {
         err << name << ":0: cannot read the script\n";
@@ -196,7 +206,7 @@ int run_script(const RunOptions& opts, std::ostream& out, std::ostream& err) {
     }
     int status = 0;
     try {
-        const Content content = Content::load(opts.assets);
+        const Content content = load_content(opts.assets);
         const auto defs = build_defs(content);
         Session session(content, *defs, dir, opts.seed, opts.lang);
         for (const ScriptLine& l : lines) run_line(session, l, out, opts);

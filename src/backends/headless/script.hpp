@@ -14,6 +14,9 @@ namespace sl {
 class Game;
 class Session;
 
+// The longest `wait`: a day of frames.
+inline constexpr long long kMaxWaitFrames = 24LL * 60 * 60 * 60;
+
 struct ScriptLine {
     int line = 0;
     std::string command;

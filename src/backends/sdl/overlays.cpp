@@ -76,7 +76,7 @@ void Renderer::draw_dialog(Game& g, const Fit& fit) {
     const double line_h = f ? TTF_FontLineSkip(f) : px * 1.4;
     for (const DialogButton& b : l.buttons) {
         fill_rounded(fit.out_x(b.box.x), fit.out_y(b.box.y), b.box.w * k, b.box.h * k, 12 * k,
-                     b.yes ? kDialogButton : 0x6B6B6B, 1);
+                     b.highlighted ? kDialogButton : 0x6B6B6B, 1);
         c.x = b.box.x + b.box.w / 2;
         c.y = b.box.y + (b.box.h - line_h) / 2;
         c.text = b.label;

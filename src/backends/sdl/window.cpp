@@ -15,11 +15,15 @@
 
 #include "backends/sdl/window.hpp"
 #include "backends/sdl/window_app.hpp"
+#include "defs/defs.hpp"
 #include "game/dump.hpp"
 #include "ui/texts.hpp"
 
 namespace sl {
 namespace {
+
+// The menu entry's name (packaging/org.secondlook.game.desktop, without ".desktop").
+constexpr const char* kDesktopAppId = "org.secondlook.game";
 
 constexpr size_t kLogKeep = 10000;  // calls kept for the dump before older ones are dropped
 
@@ -99,7 +103,7 @@ std::filesystem::path default_save_dir() {
 int run_window(const WindowOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::cerr << "second-look: " << e.what() << "\n";
         return 2;
@@ -119,6 +123,12 @@ int run_window(const WindowOptions& opts) {
     // (SDL_RENDER_DRIVER=opengl).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#ifndef __EMSCRIPTEN__
+    // The window's class (X11) and app id (Wayland) name the menu entry, so the desktop shows
+    // the window with its icon and name; the environment may still set another.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopAppId, 0);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "second-look: cannot open a window: " << SDL_GetError()
                   << "\n(without a display, run it with --headless --script FILE)\n";
@@ -168,6 +178,10 @@ int run_window(const WindowOptions& opts) {
         app.last = SDL_GetPerformanceCounter();
         while (app.tick()) {
         }
+        // The save is already handed to its writer: the window goes at once and falls silent,
+        // while the writer, the audio device and the textures are closed behind it.
+        SDL_HideWindow(window);
+        app.audio.volume(0);
         app.write_dump();
         app.draw.reset();
         owned.reset();

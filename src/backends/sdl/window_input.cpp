@@ -62,9 +62,9 @@ void WindowApp::key(SDL_Scancode sc) {
         if (back) house.close();
         return;
     }
-    if (const auto& d = game->dialog()) {
-        if (enter) game->answer(true);
-        if (back) game->answer(d->type == Dialog::Type::Message);
+    if (game->dialog()) {
+        if (enter) game->answer_default();
+        if (back) game->answer_back();
         return;
     }
     if (back) game->input_back();

@@ -124,7 +124,7 @@ void dialog(Builder& b, const DialogLayout& l, const Fit& fit) {
     const double line_h = dialog_line_height();
     for (const DialogButton& btn : l.buttons) {
         b.round(fit.out_x(btn.box.x), fit.out_y(btn.box.y), btn.box.w * k, btn.box.h * k, 12 * k,
-                btn.yes ? kDialogButton : 0x6B6B6B, 1);
+                btn.highlighted ? kDialogButton : 0x6B6B6B, 1);
         b.text(btn.label, fit.out_x(btn.box.x + btn.box.w / 2),
                fit.out_y(btn.box.y + (btn.box.h - line_h) / 2), px, kWhite, 1, Align::Center);
     }

@@ -195,9 +195,9 @@ void WebApp::key(int k) {
         if (back) house.close();
         return;
     }
-    if (const auto& d = game->dialog()) {
-        if (enter) game->answer(true);
-        if (back) game->answer(d->type == Dialog::Type::Message);
+    if (game->dialog()) {
+        if (enter) game->answer_default();
+        if (back) game->answer_back();
         return;
     }
     if (back) game->input_back();
@@ -284,7 +284,7 @@ void web_tick() {
 int run_web(const WebOptions& opts) {
     std::optional<Content> content;
     try {
-        content = Content::load(opts.assets);
+        content = load_content(opts.assets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "second-look: %s\n", e.what());
         return 2;

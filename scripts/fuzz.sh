@@ -17,8 +17,12 @@ for t in "${targets[@]}"; do
   work=build/fuzz-corpus/$t
   mkdir -p "$work"
   echo "== fuzz_$t for ${secs}s"
+  # The save and INI readers take files up to 1 MiB and call anything larger damage: their
+  # inputs reach one byte beyond that (libFuzzer's own limit would stay at a few kilobytes).
+  max_len=()
+  [[ $t == ini || $t == save ]] && max_len=(-max_len=1048577)
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "build/fuzz/fuzz/fuzz_$t" ${SL_FUZZ_SEED:+-seed="$SL_FUZZ_SEED"} -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+      "build/fuzz/fuzz/fuzz_$t" ${SL_FUZZ_SEED:+-seed="$SL_FUZZ_SEED"} -max_total_time="$secs" "${max_len[@]}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="fuzz/regressions/$t-" "$work" "fuzz/corpus/$t" 2>"build/fuzz-$t.log"; then
     echo "fuzz_$t found a failing input:"; tail -n 40 "build/fuzz-$t.log"; status=1
   fi

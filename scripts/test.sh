@@ -33,6 +33,8 @@ cmake --build --preset ci
 
 step="tests (ci)"
 echo "== tests"
+# What the system's D-Bus library keeps to the end is not a leak of ours (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --preset ci | tee "$log"
 passed+=("$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log") tests (unit, scenario, reliability, SDL, with sanitizers)")
 

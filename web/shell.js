@@ -75,7 +75,13 @@
     const FS = Module.FS;
     try { FS.mkdir(SAVE_DIR); } catch (e) { /* already there */ }
     FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
-    // main() must see the saved files, so it waits for them to be read back.
+    // main() must see the saved files, so it waits for them to be read back, and for the word
+    // whether this tab holds them (web/save-lock.js).
+    const tabLock = window.slSaveLock;
+    if (tabLock && tabLock.ready) {
+      Module.addRunDependency('sl-save-lock');
+      tabLock.ready.then(() => Module.removeRunDependency('sl-save-lock'));
+    }
     Module.addRunDependency('sl-save');
     let waiting = true;
     const go = () => {
@@ -101,6 +107,8 @@
   // during a sync runs once more after it.
   function syncSave() {
     if (!Module.FS || !save.loaded) return;
+    // Another tab holds the saved progress: this one keeps its game in memory.
+    if (window.slSaveLock && !window.slSaveLock.held) return;
     if (save.busy) { save.again = true; return; }
     save.busy = true;
     Module.FS.syncfs(false, (err) => {

@@ -20,7 +20,7 @@ if(NOT DEFINED PYTHON)
   endif()
 endif()
 
-foreach(_f shell.js style.css manifest.webmanifest)
+foreach(_f save-lock.js shell.js style.css manifest.webmanifest)
   file(COPY_FILE "${WEB_DIR}/${_f}" "${SITE_DIR}/${_f}" ONLY_IF_DIFFERENT)
 endforeach()
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
@@ -106,7 +106,7 @@ file(REMOVE "${SITE_DIR}/index.html.new")
 
 # What the service worker fetches at install: the page and everything it needs to start,
 # the splash it shows at once included.
-set(_core ./ index.html shell.js style.css manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
+set(_core ./ index.html save-lock.js shell.js style.css manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
 if(_splash IN_LIST _lazy)
   list(APPEND _core "${_splash}")
   list(REMOVE_ITEM _lazy "${_splash}")

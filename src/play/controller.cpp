@@ -1,6 +1,7 @@
 // The level controller `info`: restores a level's progress at its start, draws the heads-up
 // display, and runs the win and lose sequences with their panels and the save after a win.
 #include <string>
+#include <string_view>
 
 #include "game/game.hpp"
 #include "game/save.hpp"
@@ -25,6 +26,7 @@ void on_create(Game& g, Entity& e) {
     g.pf.power.keep_awake();
     ads_level_start(g);
     e.num(field::showlevel) = 1;
+    e.num(field::score_start) = g.score;
     g.create("level_caption", 240, 248);
     e.timer[InfoTimer::HideCaption] = seconds(2);
     if (g.s.sonido == 0 && g.s.musica == 0) g.s.mute = 0;
@@ -131,6 +133,19 @@ void draw_hud(Game& g, Entity& e) {
                 Align::Center);
 }
 
+// The win panel says the level is complete and shows the points it brought (counting up with
+// the win's score popup).
+void draw_win_panel(Game& g, Entity& e) {
+    g.draw_sprite(e);
+    const Entity* info = g.first("info");
+    const int points = g.score - (info ? static_cast<int>(info->num(field::score_start)) : g.score);
+    g.draw_text("fnt_dialog", e.x, e.y - 68, shown(text(Text::LevelComplete, g.s.idioma)), 0x2B2B2B,
+                Align::Center);
+    g.draw_text("fnt_dialog", e.x, e.y - 42,
+                shown(text(Text::Points, g.s.idioma)) + ": " + std::to_string(points), 0xC2571A,
+                Align::Center);
+}
+
 // The level number's ribbon stands over the screen, not in the scene: the magnifier's views
 // never show it magnified.
 void draw_caption(Game& g, Entity& e) {
@@ -175,7 +190,9 @@ void add_controller(Registry& r) {
     // Panels: art only, in front of the heads-up display; the level number's ribbon behind it.
     for (auto [kind, art] : {std::pair{"win_first", "spr_win_first"}, std::pair{"win_c", "spr_win"},
                              std::pair{"lose_first", "spr_lose_first"}, std::pair{"youlose", "spr_lose"}}) {
-        r.kind(kind, art).layer = -20;
+        KindSpec& k = r.kind(kind, art);
+        k.layer = -20;
+        if (std::string_view(kind) == "win_c") k.with(Event::Draw, draw_win_panel);
     }
     r.kind("level_caption", "spr_caption")
         .with(Event::Draw, [](Game&, Entity&) {})

@@ -13,11 +13,12 @@ namespace sl {
 
 // The entities' numbers the play screen's kinds keep.
 namespace field {
-inline constexpr Field zoom{"zoom"};            // botonLupa: the magnified views are shown
-inline constexpr Field drag_x{"drag_x"};        // view2: the drag's last point on the display
-inline constexpr Field drag_y{"drag_y"};        //
-inline constexpr Field showlevel{"showlevel"};  // info: the level number is drawn
-inline constexpr Field steps{"steps"};          // a score popup: steps still to add
+inline constexpr Field zoom{"zoom"};                // botonLupa: the magnified views are shown
+inline constexpr Field drag_x{"drag_x"};            // view2: the drag's last point on the display
+inline constexpr Field drag_y{"drag_y"};            //
+inline constexpr Field showlevel{"showlevel"};      // info: the level number is drawn
+inline constexpr Field score_start{"score_start"};  // info: the score when the level began
+inline constexpr Field steps{"steps"};              // a score popup: steps still to add
 }  // namespace field
 
 void add_play_kinds(Registry& r);

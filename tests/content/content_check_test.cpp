@@ -1,7 +1,7 @@
 // Content check for the level photos, thumbnails and credits under assets/.
 //
 // Each level photo holds the original photograph (rows 0-235) above its edited
-// copy (rows 244-479). The five differences must show inside their tap circles
+// copy (rows 244-479). The five differences must show clearly inside their circles
 // and nowhere else, or a player taps a real change and is told it's wrong.
 
 #include <SDL.h>
@@ -30,14 +30,27 @@ constexpr int kLevels = 50;
 constexpr int kPhotoW = 480;
 constexpr int kPhotoH = 236;
 constexpr int kLowerY = 244;
-constexpr int kScreenY0 = 8;     // the upper photo starts at screen row 8
-constexpr double kSpotR = 18.0;  // tap circle radius
-
-// Thresholds on the blurred colour difference (see BlurredDiff). JPEG noise measures
-// about 5; every edit peaks far above kVisible.
-constexpr double kVisible = 30.0;
+constexpr int kScreenY0 = 8;  // the upper photo starts at screen row 8
+// A difference is measured inside a circle of kSpotR px around its point: at least
+// kMinStrong pixels there change by more than kStrong in some channel, and the change
+// averaged over the circle's pixels and channels is at least kMinMean. That is a whole
+// object changing, not a few grey levels a player has to hunt for.
+constexpr double kSpotR = 20.0;
+constexpr double kStrong = 40.0;
+constexpr int kMinStrong = 150;
+constexpr double kMinMean = 12.0;
+// Farther than kQuietR px from every point nothing changes beyond JPEG noise: the blurred
+// colour difference (see BlurredDiff) measures about 5 there and must stay under kNoise.
+constexpr double kQuietR = 34.0;
 constexpr double kNoise = 10.0;
-constexpr double kMargin = 4.0;  // blur spill around a circle is not "outside"
+
+// Levels still holding the first generation's edits, which were made to an older floor: a
+// blurred change of at least 30 somewhere within 18 px of the point, nothing beyond 22 px.
+// They leave this list as they are remade.
+const std::set<int> kFirstGeneration = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+                                        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+constexpr double kOldSpotR = 18.0, kOldVisible = 30.0, kOldQuietR = 22.0;
 
 std::string Asset(const std::string& rel) {
     return std::string(SL_ASSETS_DIR) + "/" + rel;
@@ -140,7 +153,7 @@ TEST_F(ContentTest, LevelTableHasFiftyCompleteRowsInsideThePhoto) {
     }
 }
 
-TEST_F(ContentTest, EveryDifferenceShowsInItsCircleAndNowhereElse) {
+TEST_F(ContentTest, EveryDifferenceIsClearInItsCircleAndNothingChangesFarFromThem) {
     auto spots = LevelSpots();
     ASSERT_EQ(spots.size(), size_t(kLevels));
     for (const auto& [level, pts] : spots) {
@@ -164,23 +177,49 @@ TEST_F(ContentTest, EveryDifferenceShowsInItsCircleAndNowhereElse) {
             EXPECT_LT(hi - lo, 10.0) << "strip row " << y;
         }
 
+        const bool old = kFirstGeneration.count(level) > 0;
+        const double quiet_r = old ? kOldQuietR : kQuietR;
         std::vector<double> d = BlurredDiff(s.get());
         std::array<double, 5> peak{};
+        std::array<int, 5> strong{};
+        std::array<double, 5> sum{};
+        std::array<int, 5> count{};
         double outside = 0;
         int ox = -1, oy = -1;
         for (int y = 0; y < kPhotoH; ++y)
             for (int x = 0; x < kPhotoW; ++x) {
+                const Uint8* a = Px(s.get(), x, y);
+                const Uint8* b = Px(s.get(), x, y + kLowerY);
+                double top = 0, mean = 0;
+                for (int c = 0; c < 3; ++c) {
+                    double v = std::abs(double(b[c]) - double(a[c]));
+                    top = std::max(top, v);
+                    mean += v / 3;
+                }
+                bool quiet = true;
                 double v = d[y * kPhotoW + x];
-                bool near = false;
                 for (int i = 0; i < 5; ++i) {
                     double r = std::hypot(x - pts[i].x, y - pts[i].y);
-                    if (r <= kSpotR) peak[i] = std::max(peak[i], v);
-                    if (r <= kSpotR + kMargin) near = true;
+                    if (r <= kOldSpotR) peak[i] = std::max(peak[i], v);
+                    if (r <= kSpotR) {
+                        strong[i] += top > kStrong;
+                        sum[i] += mean;
+                        ++count[i];
+                    }
+                    if (r <= quiet_r) quiet = false;
                 }
-                if (!near && v > outside) outside = v, ox = x, oy = y + kScreenY0;
+                if (quiet && v > outside) outside = v, ox = x, oy = y + kScreenY0;
             }
-        for (int i = 0; i < 5; ++i) EXPECT_GE(peak[i], kVisible) << "difference " << i + 1 << " too faint";
-        EXPECT_LE(outside, kNoise) << "change outside the circles at screen (" << ox << ", " << oy << ")";
+        for (int i = 0; i < 5; ++i) {
+            if (old) {
+                EXPECT_GE(peak[i], kOldVisible) << "difference " << i + 1 << " too faint";
+                continue;
+            }
+            EXPECT_GE(strong[i], kMinStrong) << "difference " << i + 1 << ": too few pixels change clearly";
+            EXPECT_GE(sum[i] / std::max(count[i], 1), kMinMean) << "difference " << i + 1 << ": too faint";
+        }
+        EXPECT_LE(outside, kNoise) << "change far from the differences at screen (" << ox << ", " << oy
+                                   << ")";
     }
 }
 
@@ -211,7 +250,7 @@ TEST_F(ContentTest, CreditsAreCompleteAndShipTheirLicences) {
     // credits: level, site, author, page, licence, package, file, note
     auto rows = ReadTsv(Asset("credits.tsv"));
     ASSERT_EQ(rows.size(), size_t(kLevels));
-    const std::set<std::string> no_notice = {"CC0-1.0", "LicenseRef-PublicDomain"};
+    std::map<std::string, std::vector<int>> users;  // source photograph -> levels
     for (int i = 0; i < kLevels; ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE("credit row " + std::to_string(i + 1));
@@ -220,16 +259,20 @@ TEST_F(ContentTest, CreditsAreCompleteAndShipTheirLicences) {
         for (int f = 1; f < 7; ++f) EXPECT_FALSE(r[f].empty()) << "field " << f;
         ASSERT_EQ(r[3].rfind("https://", 0), 0u) << r[3];
         EXPECT_EQ(r[3].substr(8, r[3].find('/', 8) - 8), r[1]) << "site is not the page's host";
-        bool needs_notice = false;
         for (const std::string& id : LicenceIds(r[4])) {
             std::ifstream lic(Asset("licenses/" + id + ".txt"));
             EXPECT_TRUE(lic.good()) << "no text for licence " << id;
-            needs_notice |= !no_notice.count(id);
         }
-        if (needs_notice) {
-            ASSERT_GE(r.size(), 8u);
-            EXPECT_NE(r[7].find("lower photograph modified"), std::string::npos);
-        }
+        // every licence asks, or every reader deserves, to be told what was done to the photo
+        ASSERT_GE(r.size(), 8u);
+        EXPECT_NE(r[7].find("upper photograph cropped and scaled"), std::string::npos) << r[7];
+        EXPECT_NE(r[7].find("lower photograph cropped, scaled and edited"), std::string::npos) << r[7];
+        users[r[5] + ":" + r[6]].push_back(i + 1);
+    }
+    for (const auto& [file, levels] : users) {
+        if (levels.size() < 2) continue;
+        for (int level : levels)
+            EXPECT_TRUE(kFirstGeneration.count(level)) << file << " serves level " << level << " and others";
     }
 }
 

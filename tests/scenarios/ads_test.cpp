@@ -277,3 +277,28 @@ TEST(AdsSchedule, HouseAdsLoadsShowsACardAndLoadsAgain) {
     p.s->house_ads().close();
     EXPECT_FALSE(p.s->house_ads().screen().card);
 }
+
+// The win panel says the level is complete and shows the points this level brought, not the total.
+TEST(WinPanel, SaysTheLevelIsCompleteWithItsPoints) {
+    Promo p;
+    p.run("ad Not Ready\n");
+    p.to_menu();
+    p.play_from_menu();
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        const int before = p.G().score;
+        p.win_taps();
+        ASSERT_GE(p.until([&] { return p.G().count("win_c") == 1; }), 0);
+        p.run("wait 300\n");  // the win's points have counted up
+        const int points = p.G().score - before;
+        EXPECT_GT(points, 0);
+        bool complete = false, shown = false;
+        for (const DrawCmd& c : p.G().render().world) {
+            complete |= c.type == DrawCmd::Type::Text && c.text == "Level complete!";
+            shown |= c.type == DrawCmd::Type::Text && c.text == "Points: " + std::to_string(points);
+        }
+        EXPECT_TRUE(complete);
+        EXPECT_TRUE(shown);
+        p.panel("next");
+    }
+}

@@ -51,9 +51,9 @@ printf 'wait 160\nscreenshot %s\nback\nscreenshot %s\n' "$work/menu.png" "$work/
 
 # The window, on the same renderer as the screenshot so that pixels compare.
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-# The X11, GL and D-Bus libraries a window loads keep allocations to the end (some from modules
-# already unloaded), so leak checks stay with the tests that run without a window.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Leaks are checked here too, with the suppression file for what the system's D-Bus library
+# keeps to the end.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$exe" --scale 1 --seed 1 --lang en --save-dir "$work/save" --dump-on-exit "$work/dump.json" \
   --quit-after-frames 3000 2>"$work/game.log" &
 game_pid=$!

@@ -551,9 +551,10 @@ def spr_lose_first():
 
 
 def spr_win():
-    c = Canvas(340, 330)
-    # buttons stand centred at x 170, y 115, 195 and 275 of this image
-    plaque(c, (8, 40, 332, 322))
+    c = Canvas(340, 380)
+    # the words "level complete" and the level's points go at y 80-136 of this image (written by
+    # the game); buttons stand centred at x 170, y 165, 245 and 325
+    plaque(c, (8, 40, 332, 372))
     band = c.rrect((40, 20, 300, 70), 25)
     body(c, band, NAVY, shadow=0.4)
     three_stars(c, 170, 40, 30)

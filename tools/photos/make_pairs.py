@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Build the level photo pairs, thumbnails and credits from unpacked Debian packages.
 
-    make_pairs.py --packages DIR [--out ASSETS] [--report BUILD]
+    make_pairs.py --packages DIR [--replan] [--levels 3,7] [--out ASSETS] [--report BUILD]
 
-DIR holds one folder per package (dpkg-deb -x PKG.deb DIR/PKG). The choice of
-photo and crop per level is made here from the level table, then each of the
-five points gets the most natural local edit that is clearly visible.
+DIR holds one folder per package (dpkg-deb -x PKG.deb DIR/PKG). --replan searches every
+photo, scale and crop for the levels so that their five fixed points sit on objects, edits
+each point, and writes plan.json; without it plan.json is made again as it stands.
 Same input gives the same bytes: no randomness, fixed encoder settings.
 """
 import argparse
 import json
 import os
+import pickle
 import sys
 
 import cv2
@@ -18,191 +19,176 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import edits  # noqa: E402
+import objects  # noqa: E402
+import pool  # noqa: E402
 
 PHOTO_W, PHOTO_H = 480, 236
 LOWER_Y = 244
 SCREEN_Y0 = 8           # the upper photo starts at screen row 8
 STRIP = (34, 34, 38)
-QUALITY = 87
+QUALITY = 88
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def read_tsv(path):
-    rows = []
-    for line in open(path, encoding='utf-8'):
-        if line.startswith('#') or not line.strip():
-            continue
-        rows.append(line.rstrip('\n').split('\t'))
-    return rows
+MADE = ('made', 'animals', 'people')
 
 
 def load_levels(assets):
     levels = {}
-    for r in read_tsv(os.path.join(assets, 'levels.tsv')):
-        n = int(r[0])
+    for r in pool.read_tsv(os.path.join(assets, 'levels.tsv')):
         v = list(map(int, r[2:12]))
-        levels[n] = [(v[2 * i], v[2 * i + 1] - SCREEN_Y0) for i in range(5)]
+        levels[int(r[0])] = [(v[2 * i], v[2 * i + 1] - SCREEN_Y0) for i in range(5)]
     return levels
 
 
-def load_sources():
-    src = []
-    for r in read_tsv(os.path.join(HERE, 'sources.tsv')):
-        src.append(dict(key=r[0], package=r[1], path=r[2], author=r[3], license=r[4],
-                        page=r[5], slots=int(r[6]), remark=r[7] if len(r) > 7 else ''))
-    return src
-
-
-def load_photo(pkgdir, s):
-    im = Image.open(os.path.join(pkgdir, s['package'], s['path'].lstrip('/')))
-    return np.asarray(im.convert('RGB'), dtype=np.uint8)
-
-
-# ------------------------------------------------------------ crop choice
+# ------------------------------------------------------------ crop search
 
 def scales_for(w, h):
-    """Widths the photo is scaled to before a 480x236 crop is taken."""
-    out = []
+    """Widths the photo may be scaled to: never up, and for the big wallpapers not beyond
+    1600 px, where a spot would hold only a sliver of an object."""
     wmin = max(PHOTO_W, int(np.ceil(PHOTO_H * w / h)))
-    for target in (480, 600, 760, 960, 1200, 1500):
-        t = max(target, wmin)
-        if t <= w * 1.05 and t not in out:
+    out = []
+    for f in (1.0, 0.85, 0.72, 0.6, 0.5, 0.42, 0.35, 0.3, 0.25):
+        t = int(w * f)
+        if wmin <= t <= 1600 and t not in out:
             out.append(t)
-    if not out:
-        out.append(wmin)
-    return out
+    return out[:6] or [wmin]
 
 
-def detail_map(gray):
-    """Local contrast: how much there is to edit around each pixel."""
-    g = gray.astype(np.float32)
-    m = cv2.blur(g, (23, 23))
-    sd = np.sqrt(np.maximum(cv2.blur(g * g, (23, 23)) - m * m, 0))
-    lap = cv2.blur(np.abs(cv2.Laplacian(cv2.GaussianBlur(g, (3, 3), 0), cv2.CV_32F)), (15, 15))
-    # blobs about the size of a spot (a flower, a stone, a cup) score best
-    blob = np.abs(cv2.GaussianBlur(g, (0, 0), 3) - cv2.GaussianBlur(g, (0, 0), 9))
-    return np.minimum(sd, 40) * 0.4 + np.minimum(lap * 3, 30) * 0.3 + np.minimum(blob, 25) * 1.2
+def object_map(rgb):
+    """How well each pixel sits on an object that an edit can take whole: the pixel's own
+    segment (at the scale that suits best) must fit in a spot, be big enough to see, and
+    differ in colour from what surrounds it."""
+    lab = cv2.cvtColor(rgb.astype(np.float32) / 255.0, cv2.COLOR_RGB2Lab)
+    sur = cv2.blur(lab, (41, 41))
+    h, w = rgb.shape[:2]
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    best = np.full((h, w), -20.0, np.float32)
+    for labels in objects.label_maps(rgb):
+        n = labels.max() + 1
+        flat = labels.ravel()
+        area = np.bincount(flat, minlength=n).astype(np.float32)
+        mean = np.stack([np.bincount(flat, lab[..., c].ravel(), n) for c in range(3)], 1) / area[:, None]
+        around = np.stack([np.bincount(flat, sur[..., c].ravel(), n) for c in range(3)], 1) / area[:, None]
+        con = np.linalg.norm(mean - around, axis=1)
+        # the least a segment differs from any neighbour it shares 4 px of border with: an
+        # object stands out on every side, a patch of floor cut out by a shadow does not
+        pa = np.concatenate([labels[:, :-1].ravel(), labels[:-1, :].ravel()])
+        pb = np.concatenate([labels[:, 1:].ravel(), labels[1:, :].ravel()])
+        diff = pa != pb
+        pairs = np.stack([np.minimum(pa[diff], pb[diff]), np.maximum(pa[diff], pb[diff])], 1)
+        pairs, counts = np.unique(pairs, axis=0, return_counts=True)
+        pairs = pairs[counts >= 4]
+        dist = np.linalg.norm(mean[pairs[:, 0]] - mean[pairs[:, 1]], axis=1)
+        apart = np.full(n, 999.0, np.float32)
+        np.minimum.at(apart, pairs[:, 0], dist)
+        np.minimum.at(apart, pairs[:, 1], dist)
+        x0 = np.full(n, w, np.float32)
+        x1 = np.zeros(n, np.float32)
+        y0 = np.full(n, h, np.float32)
+        y1 = np.zeros(n, np.float32)
+        np.minimum.at(x0, flat, xx.ravel())
+        np.maximum.at(x1, flat, xx.ravel())
+        np.minimum.at(y0, flat, yy.ravel())
+        np.maximum.at(y1, flat, yy.ravel())
+        # the farthest corner of the segment's box from the pixel: the segment fits if it is near
+        fx = np.maximum(np.abs(xx - x0[labels]), np.abs(xx - x1[labels]))
+        fy = np.maximum(np.abs(yy - y0[labels]), np.abs(yy - y1[labels]))
+        fits = np.hypot(fx, fy) <= 24
+        a = area[labels]
+        ap = apart[labels]
+        v = np.where(fits & (a >= 150) & (ap >= 12),
+                     np.minimum(con[labels], 40.0) * 0.5 + np.minimum(ap, 40.0) + np.minimum(a, 500) / 25.0,
+                     -20.0)
+        best = np.maximum(best, v)
+    return best
 
 
-def point_value(d):
-    # reward detail, but a point on a flat area ruins a level
-    return np.where(d < 8, -60.0, np.minimum(d, 35.0))
+def scaled(photo, sw):
+    h, w = photo.shape[:2]
+    sh = int(round(h * sw / w))
+    return cv2.resize(photo, (sw, sh), interpolation=cv2.INTER_AREA)
 
 
-_maps = {}
+def crop_scores(om, pts, step=6):
+    sh, sw = om.shape
+    ny, nx = sh - PHOTO_H + 1, sw - PHOTO_W + 1
+    stack = np.stack([om[py:py + ny:step, px:px + nx:step] for (px, py) in pts])
+    return stack.sum(axis=0) + 2.0 * stack.min(axis=0)
 
 
-def point_maps(key, photo):
-    """Per scale: (width, point value map), computed once per photo."""
-    if key not in _maps:
-        h, w = photo.shape[:2]
-        out = []
-        for sw in scales_for(w, h):
-            sh = int(round(h * sw / w))
-            im = cv2.resize(photo, (sw, sh), interpolation=cv2.INTER_AREA)
-            out.append((sw, point_value(detail_map(cv2.cvtColor(im, cv2.COLOR_RGB2GRAY)))))
-        _maps[key] = out
-    return _maps[key]
-
-
-def best_crops(key, photo, pts, step=8):
-    """Candidate crops (score, width, x0, y0) for a level's points, best first."""
+def best_crops(maps, pts, keep=3, step=6):
+    """(score, width, x0, y0) of the crops whose points sit best on objects."""
     res = []
-    for sw, pv in point_maps(key, photo):
-        sh = pv.shape[0]
-        ny, nx = sh - PHOTO_H + 1, sw - PHOTO_W + 1
-        s = np.zeros((ny, nx), np.float32)
-        for (px, py) in pts:
-            s += pv[py:py + ny, px:px + nx]
-        sub = s[::step, ::step]
-        idx = np.argsort(sub, axis=None, kind='stable')[::-1][:40]
-        for k in idx:
+    for sw, om in maps:
+        sub = crop_scores(om, pts, step)
+        for k in np.argsort(sub, axis=None, kind='stable')[::-1][:keep]:
             yy, xx = np.unravel_index(k, sub.shape)
             res.append((float(sub[yy, xx]), sw, int(xx * step), int(yy * step)))
     res.sort(key=lambda t: (-t[0], t[1], t[2], t[3]))
-    return res
+    return res[:keep]
 
 
-def crop_rect(photo_shape, sw, x0, y0):
-    """Crop rectangle in source pixels (for telling two crops apart)."""
-    h, w = photo_shape[:2]
-    f = w / sw
-    return (x0 * f, y0 * f, (x0 + PHOTO_W) * f, (y0 + PHOTO_H) * f)
-
-
-def overlap(a, b):
-    ix = max(0, min(a[2], b[2]) - max(a[0], b[0]))
-    iy = max(0, min(a[3], b[3]) - max(a[1], b[1]))
-    inter = ix * iy
-    area = min((a[2] - a[0]) * (a[3] - a[1]), (b[2] - b[0]) * (b[3] - b[1]))
-    return inter / area
+def photo_maps(photo):
+    h, w = photo.shape[:2]
+    return [(sw, object_map(scaled(photo, sw))) for sw in scales_for(w, h)]
 
 
 def take_crop(photo, sw, x0, y0):
-    h, w = photo.shape[:2]
-    sh = int(round(h * sw / w))
-    im = cv2.resize(photo, (sw, sh), interpolation=cv2.INTER_AREA)
-    return im[y0:y0 + PHOTO_H, x0:x0 + PHOTO_W].astype(np.float32)
+    return scaled(photo, sw)[y0:y0 + PHOTO_H, x0:x0 + PHOTO_W].astype(np.float32)
 
 
 # ------------------------------------------------------------ edits
 
-PREFERENCE = {'recolour': -6, 'clone': -2, 'shade': 0, 'inpaint': -3, 'mirror': 0, 'enlarge': 0}
+def seed_of(n, i):
+    return 1000 * n + i
 
 
-def choose_edit(img, pt, others, used, avoid=(), relaxed=False):
-    best = None
-    for e in edits.candidates(img, pt[0], pt[1], others, relaxed):
-        if e['kind'] in avoid or f"{e['kind']}:{e['note']}" in avoid:
-            continue
-        peak, mean = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
-        e['peak'], e['mean'] = peak, mean
-        if peak < 30 or mean < 12:
-            continue                      # a pixel hunt, not a difference
-        cost = e['cost'] + PREFERENCE[e['kind']] + 5 * used.get(e['kind'], 0)
-        cost -= min(mean, 30) * 0.25      # clearer is better, up to a point
-        if best is None or cost < best[0]:
-            best = (cost, e)
-    return best
-
-
-def edit_level(upper, pts, avoid=None, pick=None):
-    """Edit the five points; avoid maps a point number to edit kinds judged unnatural there,
-    pick to the one edit a reviewer chose there by eye (see edits.forced)."""
-    avoid = avoid or {}
-    pick = pick or {}
+def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made'):
+    """Edit the five points. recorded: the plan's edits (made again as they stand; one that
+    no longer applies is chosen again); otherwise the cheapest visible edit per point,
+    varied in kind."""
+    objects.RECOLOUR[0] = subject in ('made', 'people')
     lower = upper.copy()
-    used, log, total = {}, [], 0.0
+    chosen, total = {}, 0.0
+    used = {}
+    labels = objects.label_maps(upper)
+    donors = objects.donors(upper, labels, pts)
     for i, pt in enumerate(pts):
         others = [p for j, p in enumerate(pts) if j != i]
-        # edits read the untouched photo so neighbouring spots never feed each other
-        if str(i + 1) in pick:
-            e = edits.forced(upper, pt[0], pt[1], pick[str(i + 1)])
-            e['peak'], e['mean'] = edits.visibility(e['win'], e['new'], e['weight'], e['valid'])
-            b = (0.0, e)
-        else:
-            b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()))
-        if b is None:
-            b = choose_edit(upper, pt, others, used, avoid.get(str(i + 1), ()), relaxed=True)
-            if b is not None:
-                b = (b[0] + 60, b[1])     # usable, but a level should rather avoid it
-        if b is None:
-            log.append(dict(point=i + 1, kind='none'))
-            total += 400
-            continue
-        cost, e = b
-        used[e['kind']] = used.get(e['kind'], 0) + 1
-        edited = edits.paste(upper, pt[0], pt[1], e['new'], e['weight'])
-        # copy only this spot's change into the lower photo
-        d = np.zeros(upper.shape[:2], np.float32)
-        yy, xx = np.mgrid[0:upper.shape[0], 0:upper.shape[1]]
-        inside = np.hypot(xx - pt[0], yy - pt[1]) < edits.OUTER
-        lower[inside] = edited[inside]
+        win = objects.Window(upper, pt, others, labels)
+        win.donors = donors
+        key = str(i + 1)
+        e = None
+        if recorded and recorded.get(key):
+            objects.loose(recorded[key].get('loose', False))
+            try:
+                e = objects.forced(win, recorded[key], seed_of(n, i))
+                cost = e.cost
+            except ValueError:
+                pass
+            objects.loose(False)
+        if e is None:
+            cands = objects.candidates(win, seed_of(n, i))
+            if not cands:
+                # nothing under the strict thresholds: the loose ones, at a price
+                objects.loose(True)
+                cands = objects.candidates(win, seed_of(n, i))
+                objects.loose(False)
+                for c in cands:
+                    c.cost += 40
+                    c.params['loose'] = True
+            if not cands:
+                chosen[key] = None
+                total += 300
+                continue
+            e = min(cands, key=lambda c: c.cost + repeat_cost * used.get(c.kind, 0))
+            cost = e.cost + repeat_cost * used.get(e.kind, 0)
+        used[e.kind] = used.get(e.kind, 0) + 1
+        a = e.alpha[..., None]
+        sub = lower[win.y0:win.y1, win.x0:win.x1]
+        lower[win.y0:win.y1, win.x0:win.x1] = sub * (1 - a) + e.new * a
+        chosen[key] = dict(e.params, words=e.words)
         total += cost
-        log.append(dict(point=i + 1, kind=e['kind'], note=e['note'], cost=round(cost, 1),
-                        peak=round(e['peak']), mean=round(e['mean'])))
-    return lower, log, total
+    return lower, chosen, total
 
 
 # ------------------------------------------------------------ output
@@ -219,24 +205,27 @@ def save_jpeg(arr, path, quality=QUALITY):
     Image.fromarray(arr).save(path, 'JPEG', quality=quality, optimize=True, subsampling=0)
 
 
-# the content test's thresholds (tests/content/content_check_test.cpp)
-VISIBLE, NOISE, SPOT_R, MARGIN = 30.0, 10.0, 18.0, 4.0
+# the content check's floors (tests/content/content_check_test.cpp)
+NOISE, QUIET_R = 10.0, 34.0
 
 
-def check_pair(path, pts):
-    """Decode the saved pair and measure it the way the content test does:
-    (weakest spot peak, strongest change outside the circles)."""
+def measure(path, pts):
+    """Decode the saved pair and measure it as the content check does: per point the number
+    of pixels in its circle that changed by more than 40 in some channel and the mean
+    change; and the largest (blurred) change farther than 34 px from every point."""
     a = np.asarray(Image.open(path).convert('RGB'), dtype=np.float32)
     d = a[LOWER_Y:LOWER_Y + PHOTO_H] - a[:PHOTO_H]
-    d = np.abs(cv2.blur(d, (5, 5))).max(axis=2)   # signed blur: JPEG noise averages out
     yy, xx = np.mgrid[0:PHOTO_H, 0:PHOTO_W]
-    near = np.zeros(d.shape, bool)
-    peaks = []
+    blurred = np.abs(cv2.blur(d, (5, 5))).max(axis=2)
+    far = np.ones(d.shape[:2], bool)
+    spots = []
     for (x, y) in pts:
         r = np.hypot(xx - x, yy - y)
-        peaks.append(float(d[r <= SPOT_R].max()))
-        near |= r <= SPOT_R + MARGIN
-    return min(peaks), float(d[~near].max())
+        c = r <= objects.CIRCLE
+        spots.append((int((np.abs(d).max(axis=2)[c] > objects.STRONG).sum()),
+                      float(np.abs(d).mean(axis=2)[c].mean())))
+        far &= r > QUIET_R
+    return spots, float(blurred[far].max())
 
 
 def thumbnail(upper):
@@ -248,123 +237,149 @@ def thumbnail(upper):
     return cv2.resize(band, (bw, bh), interpolation=cv2.INTER_AREA)
 
 
-def _evaluate(job):
+# ------------------------------------------------------------ planning
+
+_photos, _levels, _subjects = {}, {}, {}
+
+
+def _try(job):
     n, key, sw, x0, y0 = job
     upper = take_crop(_photos[key], sw, x0, y0)
-    _, log, total = edit_level(upper, _levels[n])
+    _, chosen, total = edit_level(upper, _levels[n], n, subject=_subjects[key])
     return total
 
 
-_photos, _levels = {}, {}
+def _crops(job):
+    key, ns = job
+    maps = photo_maps(_photos[key])
+    return {n: best_crops(maps, _levels[n]) for n in ns}
 
 
-def assign(levels, sources, photos, per_level=24):
-    """Pick a photo and crop per level by trying the edits on the likeliest crops.
-
-    Each level's best crop of every photo is ranked by detail under its points;
-    the top few are edited for real and the cheapest set of edits wins, with
-    each photo used at most its slot count and never for overlapping crops."""
+def plan_levels(levels, sources, photos, want, per_level=10, fixed=None, cache=None):
+    """Choose a photo and crop per level: for every level and photo the crops whose points
+    sit best on objects are edited for real; then each photo goes to one level at most, by
+    the cheapest assignment. Levels in `fixed` keep their plan (and their photo)."""
     import multiprocessing as mp
+    from scipy.optimize import linear_sum_assignment
     _photos.update(photos)
     _levels.update(levels)
-    jobs = []
-    for n, pts in sorted(levels.items()):
-        ranked = []
-        for s in sources:
-            crops = best_crops(s['key'], photos[s['key']], pts)
-            seen = []
-            for sc in crops:
-                rect = crop_rect(photos[s['key']].shape, *sc[1:])
-                if any(overlap(rect, r) > 0.25 for r in seen):
-                    continue
-                seen.append(rect)
-                ranked.append((sc[0], s['key']) + sc[1:])
-                if len(seen) == 2:
-                    break
-        ranked.sort(key=lambda t: (-t[0], t[1]))
-        jobs += [(n,) + r[1:] for r in ranked[:per_level]]
-    plan, taken = {}, {}
-    by_key = {s['key']: s for s in sources}
+    _subjects.update({s['key']: s['subject'] for s in sources})
+    fixed = fixed or {}
+    taken = {p['photo'] for p in fixed.values()}
+    free = [s for s in sources if s['key'] not in taken]
+    todo = [n for n in want if str(n) not in fixed]
+    with mp.Pool() as pl:
+        crops = {}
+        if cache and os.path.exists(cache):
+            crops = pickle.load(open(cache, 'rb'))
+        need = [s for s in free if any((n, s['key']) not in crops for n in todo)]
+        for s, res in zip(need, pl.map(_crops, [(s['key'], sorted(levels)) for s in need], chunksize=1)):
+            for n, c in res.items():
+                crops[(n, s['key'])] = c
+        if cache:
+            pickle.dump(crops, open(cache, 'wb'))
+        tried = {}
+        tcache = cache and cache.replace('.pkl', '-trials.pkl')
+        if tcache and os.path.exists(tcache):
+            tried = pickle.load(open(tcache, 'rb'))
 
-    def free(key, rect):
-        prev = taken.get(key, [])
-        return len(prev) < by_key[key]['slots'] and all(overlap(rect, r) <= 0.25 for r in prev)
+        def run(trials):
+            trials = [t for t in trials if t not in tried]
+            for t, c in zip(trials, pl.map(_try, trials, chunksize=1)):
+                tried[t] = c
+            if tcache:
+                pickle.dump(tried, open(tcache, 'wb'))
 
-    rounds = 0
-    with mp.Pool() as pool:
-        while True:
-            rounds += 1
-            costs = pool.map(_evaluate, jobs, chunksize=1)
-            options = sorted(zip(costs, jobs), key=lambda t: (t[0], t[1]))
-            for cost, (n, key, sw, x0, y0) in options:
-                rect = crop_rect(photos[key].shape, sw, x0, y0)
-                if str(n) in plan or not free(key, rect):
+        def trials_of(n, key):
+            return [(n, key) + sc[1:] for sc in crops[(n, key)][:2]]
+
+        first = []
+        for n in todo:
+            # the best few photos by object score are edited for real
+            ranked = sorted(((crops[(n, s['key'])][0][0], s['key']) for s in free), reverse=True)
+            for _, key in ranked[:per_level]:
+                first += trials_of(n, key)
+        run(first)
+        # levels where some point found no edit look further down their list
+        more = []
+        for n in todo:
+            if min(c for t, c in tried.items() if t[0] == n) >= 300:
+                ranked = sorted(((crops[(n, s['key'])][0][0], s['key']) for s in free), reverse=True)
+                for _, key in ranked[per_level:3 * per_level]:
+                    more += trials_of(n, key)
+        run(more)
+        subject = {s['key']: s['subject'] for s in sources}
+        keys = [s['key'] for s in free]
+        for _round in range(12):
+            best = {}
+            for (n, key, sw, x0, y0), cost in tried.items():
+                if n not in todo or key not in keys:
                     continue
-                if cost >= 300 and rounds < 3:
-                    continue          # a point without a good edit: look further first
-                taken.setdefault(key, []).append(rect)
-                plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(cost, 1))
-            missing = [n for n in sorted(levels) if str(n) not in plan]
+                if subject[key] not in MADE:
+                    cost += 25      # a landscape or close-up of nature only when nothing else fits
+                if (n, key) not in best or cost < best[(n, key)][0]:
+                    best[(n, key)] = (cost, sw, x0, y0)
+            M = np.zeros((len(todo), len(keys)))
+            for i, n in enumerate(todo):
+                for j, key in enumerate(keys):
+                    # an untried pair is guessed from its object score, and tried if chosen
+                    M[i, j] = best[(n, key)][0] if (n, key) in best else 700 - crops[(n, key)][0][0]
+            rows, cols = linear_sum_assignment(M)
+            missing = [(todo[r], keys[c]) for r, c in zip(rows, cols) if (todo[r], keys[c]) not in best]
             if not missing:
-                return plan
-            # the levels left over try every photo that still has room
-            jobs = []
-            for n in missing:
-                for s in sources:
-                    k = 0
-                    for sc in best_crops(s['key'], photos[s['key']], levels[n])[:80]:
-                        if free(s['key'], crop_rect(photos[s['key']].shape, *sc[1:])):
-                            jobs.append((n, s['key']) + sc[1:])
-                            k += 1
-                            if k == 2 + rounds:
-                                break
-            if not jobs:
-                sys.exit(f'no free photo left for levels {missing}')
+                break
+            if _round == 11:
+                # give up guessing: only what was tried
+                for i, n in enumerate(todo):
+                    for j, key in enumerate(keys):
+                        if (n, key) not in best:
+                            M[i, j] = 1e6
+                rows, cols = linear_sum_assignment(M)
+                break
+            run([t for n, key in missing for t in trials_of(n, key)])
+    plan = dict(fixed)
+    for r, c in zip(rows, cols):
+        n, key = todo[r], keys[c]
+        cost, sw, x0, y0 = best[(n, key)]
+        plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(float(cost), 1))
+    return plan
 
 
-def write_credits(path, plan, sources):
-    """One row per level: where its photo comes from and under which licence."""
+# ------------------------------------------------------------ credits
+
+DONE = 'upper photograph cropped and scaled; lower photograph cropped, scaled and edited'
+
+
+def write_credits(path, plan, sources, levels):
+    """One row per level: where its photo comes from, under which licence, what was done.
+    Levels the plan does not hold keep their row as it stands."""
     by_key = {s['key']: s for s in sources}
-    lines = ['# Photo credits, one row per level. The lower photograph of every pair is an edited copy.',
+    kept = {}
+    if os.path.exists(path):
+        for r in pool.read_tsv(path):
+            note = r[7] if len(r) > 7 else ''
+            parts = [x for x in note.split('; ') if x and x != 'lower photograph modified'
+                     and not x.startswith('upper photograph cropped')]
+            # a photo that sources.tsv knows takes its checked note
+            known = [s['note'] for s in sources if s['package'] == r[5] and pool.display_file(s) == r[6]]
+            if known:
+                parts = [known[0]] if known[0] else []
+            kept[r[0]] = r[:7] + ['; '.join([DONE] + parts)]
+    lines = ['# Photo credits, one row per level. The upper photograph is cropped and scaled from the',
+             '# source; the lower one is cropped, scaled and edited.',
              '# level\tsite\tauthor\tpage\tlicense\tpackage\tfile\tnote']
-    for n in sorted(plan, key=int):
+    for n in sorted(levels):
+        n = str(n)
+        if n not in plan:
+            lines.append('\t'.join(kept[n]))
+            continue
         s = by_key[plan[n]['photo']]
         site = s['page'].split('/')[2]
-        note = '; '.join(x for x in ('lower photograph modified', s['remark']) if x)
-        lines.append('\t'.join([n, site, s['author'], s['page'], s['license'], s['package'], s['path'], note]))
+        note = '; '.join(x for x in (DONE, s['note']) if x)
+        lines.append('\t'.join([n, site, s['author'], s['page'], s['license'], s['package'],
+                                pool.display_file(s), note]))
     with open(path, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')
-
-
-def redo(levels, sources, photos, plan, ns):
-    """Give the listed levels another photo: the best free one other than their current."""
-    import multiprocessing as mp
-    _photos.update(photos)
-    _levels.update(levels)
-    by_key = {s['key']: s for s in sources}
-    for n in ns:
-        old = plan.pop(str(n))
-        taken = {}
-        for p in plan.values():
-            taken.setdefault(p['photo'], []).append(crop_rect(photos[p['photo']].shape, p['width'], p['x'], p['y']))
-        jobs = []
-        for s in sources:
-            if s['key'] == old['photo']:
-                continue
-            k = 0
-            for sc in best_crops(s['key'], photos[s['key']], levels[n])[:80]:
-                rect = crop_rect(photos[s['key']].shape, *sc[1:])
-                prev = taken.get(s['key'], [])
-                if len(prev) < by_key[s['key']]['slots'] and all(overlap(rect, r) <= 0.25 for r in prev):
-                    jobs.append((n, s['key']) + sc[1:])
-                    k += 1
-                    if k == 3:
-                        break
-        with mp.Pool() as pool:
-            costs = pool.map(_evaluate, jobs, chunksize=1)
-        cost, (_, key, sw, x0, y0) = min(zip(costs, jobs), key=lambda t: (t[0], t[1]))
-        plan[str(n)] = dict(photo=key, width=sw, x=x0, y=y0, cost=round(cost, 1))
-        print(f'level {n}: {old["photo"]} -> {key} (cost {cost:.1f})')
 
 
 def main():
@@ -374,48 +389,56 @@ def main():
     ap.add_argument('--report', default=os.path.join(HERE, '..', '..', 'build', 'photos'))
     ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
     ap.add_argument('--levels', default='', help='only these levels, e.g. 3,7')
-    ap.add_argument('--replan', action='store_true', help='choose photos and crops afresh')
-    ap.add_argument('--redo', default='', help='give these levels another photo, e.g. 18,46')
+    ap.add_argument('--replan', action='store_true', help='choose photos, crops and edits afresh')
     args = ap.parse_args()
 
     levels = load_levels(args.out)
-    sources = load_sources()
-    photos = {s['key']: load_photo(args.packages, s) for s in sources}
-    if args.replan or not os.path.exists(args.plan):
-        plan = assign(levels, sources, photos)
-        with open(args.plan, 'w') as f:
-            json.dump(plan, f, indent=1, sort_keys=True)
-    plan = json.load(open(args.plan))
-    if args.redo:
-        redo(levels, sources, photos, plan, [int(x) for x in args.redo.split(',')])
-        with open(args.plan, 'w') as f:
-            json.dump(plan, f, indent=1, sort_keys=True)
+    sources = pool.load_sources()
+    by_key = {s['key']: s for s in sources}
+    plan = json.load(open(args.plan)) if os.path.exists(args.plan) else {}
+    # levels the plan does not hold keep the images committed for them
+    only = sorted(map(int, args.levels.split(','))) if args.levels else sorted(map(int, plan))
+    photos = {s['key']: pool.load_photo(args.packages, s) for s in sources}
+    os.makedirs(args.report, exist_ok=True)
+    if args.replan:
+        keep = {k: v for k, v in plan.items() if int(k) not in only}
+        # the object maps take minutes; they depend only on the photos and the level table
+        cache = os.path.join(args.report, 'crops.pkl')
+        plan = plan_levels(levels, sources, photos, only, fixed=keep, cache=cache)
+        for n in only:
+            plan[str(n)].pop('edits', None)
 
     os.makedirs(os.path.join(args.out, 'photos'), exist_ok=True)
     os.makedirs(os.path.join(args.out, 'thumbs'), exist_ok=True)
     os.makedirs(args.report, exist_ok=True)
-    only = set(map(int, args.levels.split(','))) if args.levels else set(levels)
-    report = {}
-    for n in sorted(levels):
-        if n not in only:
-            continue
+    failed = []
+    for n in only:
         p = plan[str(n)]
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
-        lower, log, total = edit_level(upper, levels[n], p.get('avoid'), p.get('pick'))
+        lower, chosen, total = edit_level(upper, levels[n], n, p.get('edits'),
+                                          subject=by_key[p['photo']]['subject'])
+        p['edits'] = chosen
         out = os.path.join(args.out, 'photos', f'level{n:02d}.jpg')
         save_jpeg(compose(upper, lower), out)
-        weakest, outside = check_pair(out, levels[n])
-        if weakest < VISIBLE or outside > NOISE:
-            print(f'level {n}: CHECK FAILED weakest spot {weakest:.1f}, outside {outside:.1f}')
+        spots, outside = measure(out, levels[n])
+        weak = [i + 1 for i, (c, m) in enumerate(spots)
+                if c < objects.MIN_STRONG or m < objects.MIN_MEAN]
+        if weak or outside > NOISE or None in chosen.values():
+            failed.append(n)
+            print(f'level {n}: CHECK FAILED weak {weak}, outside {outside:.1f}')
         Image.fromarray(thumbnail(upper)).save(
-            os.path.join(args.out, 'thumbs', f'mini{n:02d}.jpg'), 'JPEG', quality=85, optimize=True)
-        report[n] = dict(plan=p, edits=log, cost=round(total, 1))
-        print(f'level {n:2d} {p["photo"]:20s} cost {total:6.1f} weakest {weakest:5.1f} '
-              f'outside {outside:4.1f} ' + ' '.join(e['kind'][:4] for e in log), flush=True)
-    if not args.levels:
-        write_credits(os.path.join(args.out, 'credits.tsv'), plan, sources)
-    with open(os.path.join(args.report, 'edits.json'), 'w') as f:
-        json.dump(report, f, indent=1, sort_keys=True)
+            os.path.join(args.out, 'thumbs', f'mini{n:02d}.jpg'), 'JPEG', quality=88, optimize=True)
+        kinds = ' '.join((e or {}).get('kind', 'none')[:5] for e in chosen.values())
+        print(f'level {n:2d} {p["photo"]:26s} cost {total:6.1f} outside {outside:4.1f} '
+              f'{kinds}  ' + ' '.join(f'{c}/{m:.0f}' for c, m in spots), flush=True)
+    with open(args.plan, 'w') as f:
+        json.dump(plan, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write('\n')
+    write_credits(os.path.join(args.out, 'credits.tsv'), plan, sources, levels)
+    used = [p['photo'] for p in plan.values()]
+    assert len(set(used)) == len(used), 'a photo serves two levels'
+    made = sum(by_key[k]['subject'] in MADE for k in used)
+    print(f'{len(plan)} levels planned, {made} of made things, animals or people; failed: {failed}')
 
 
 if __name__ == '__main__':

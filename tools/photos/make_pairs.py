@@ -163,6 +163,8 @@ def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', av
             objects.loose(recorded[key].get('loose', False))
             try:
                 e = objects.forced(win, recorded[key], seed_of(n, i))
+                if recorded[key].get('loose'):
+                    e.params['loose'] = True
                 cost = e.cost
             except ValueError:
                 pass

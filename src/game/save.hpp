@@ -12,8 +12,11 @@ inline constexpr const char* kSaveFile = "save.ini";
 inline constexpr const char* kBadSaveFile = "save.ini.bad";
 
 // Reads the save file over the start values. A missing key leaves the variable's start value;
-// a value that cannot be right (not a number, out of range, a damaged grid text) is ignored the
-// same way, after the whole file has been copied to "save.ini.bad"; so is a file with no key.
+// a value that cannot be right (not a number, out of range, a damaged grid text, a found count
+// its flags contradict), a line that cannot be read, or a file with no key is damage: the file
+// is copied ("save.ini.bad", then numbered copies) and mended. A file that cannot be read at all
+// is left untouched. What the player must know is left in Game::save_notice and said once on
+// standard error.
 void load_save(Game& g);
 
 // Opens the file, writes the named keys in the order given, closes it. Keys: "marcador",

@@ -286,7 +286,7 @@ TEST(BadSave, FullDiskLeavesTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: the write did not fail, 12: no save tried";
     EXPECT_TRUE(dir.read("save.ini") == real) << "the old file stays whole";
-    EXPECT_FALSE(dir.has("save.ini.tmp"));
+    EXPECT_FALSE(has_temporary(dir));
     EXPECT_FALSE(dir.has("save.ini.bad"));
 }
 

@@ -124,13 +124,13 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSaveStaysSound) {
 
         SCOPED_TRACE("kill " + std::to_string(k) + ", child seed " + std::to_string(seed));
         ASSERT_FALSE(dir.has("save.ini.bad")) << "the game's own save was taken for damaged";
-        if (dir.has("save.ini.tmp")) ++mid_write;
+        if (has_temporary(dir)) ++mid_write;
         const std::string text = read_file(save);
         ASSERT_EQ(check_save_text(text), "") << text;
 
         // A fresh start on what the kill left.
         sl::Session s(content(), defs(), dir.path(), seed);
-        EXPECT_FALSE(dir.has("save.ini.tmp"));
+        EXPECT_FALSE(has_temporary(dir));
         EXPECT_FALSE(dir.has("save.ini.bad")) << text;
         const sl::IniDoc doc = sl::IniDoc::parse(text);
         if (const std::string* stored = doc.get("Datos", "objetos")) {

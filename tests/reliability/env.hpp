@@ -36,4 +36,11 @@ inline void write_file(const std::filesystem::path& p, const std::string& text) 
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// Whether a temporary file of the save's replace is in the folder (each has a fresh name).
+inline bool has_temporary(const TempDir& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("save.ini.tmp", 0) == 0) return true;
+    return false;
+}
+
 }  // namespace reltest

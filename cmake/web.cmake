@@ -111,6 +111,7 @@ function(sl_web_app target)
     COMMAND "${CMAKE_COMMAND}"
       "-DWEB_DIR=${SL_WEB_DIR}" "-DSITE_DIR=${ARG_SITE_DIR}" "-DGAME=${_name}"
       "-DASSET_DIR=${ARG_ASSET_DIR}" "-DON_DEMAND=${ARG_ON_DEMAND}"
+      "-DSIZE_REPORT=${CMAKE_BINARY_DIR}/web-size-report.txt"
       -P "${SL_WEB_DIR}/site.cmake"
     VERBATIM)
 endfunction()

@@ -39,6 +39,8 @@ mergeInto(LibraryManager.library, {
         document.fonts.add(face);
         face.loaded.then(function () { SLW.track(p.file, 2); }, function () { SLW.track(p.file, 3); });
       }
+      // The Latin part (digits, the scores) is wanted by every screen: fetched at once.
+      document.fonts.load('20px slgame', '0').catch(function () {});
     },
     // Whether text s can be drawn at font spec now: its font parts are in, or failed (then the
     // browser's own font stands in). The first time, their loading starts and the frame is
@@ -257,6 +259,7 @@ mergeInto(LibraryManager.library, {
   sl_web_draw__postset: 'Module.slFramesDrawn = function () { return SLW.drawn; };',
   sl_web_draw: function (cmds, n, texts) {
     SLW.drawn++;
+    SLW.font();
     const ctx = SLW.context();
     const c = HEAPF64.subarray(cmds >> 3, (cmds >> 3) + n);
     ctx.save();
@@ -319,21 +322,6 @@ mergeInto(LibraryManager.library, {
           ctx.closePath();
           ctx.fill();
           i += 8;
-          break;
-        }
-        case 6: { // a part of an image, in fractions of its size
-          const img = SLW.images[c[i + 1]];
-          if (img && img.bmp) {
-            const w = img.bmp.width, h = img.bmp.height;
-            // Whole source pixels, at least one, inside the image.
-            const sw = Math.min(w, Math.max(1, Math.round((c[i + 4] - c[i + 2]) * w)));
-            const sh = Math.min(h, Math.max(1, Math.round((c[i + 5] - c[i + 3]) * h)));
-            const sx = Math.min(Math.floor(c[i + 2] * w), w - sw);
-            const sy = Math.min(Math.floor(c[i + 3] * h), h - sh);
-            ctx.globalAlpha = 1;
-            ctx.drawImage(img.bmp, sx, sy, sw, sh, c[i + 6], c[i + 7], c[i + 8], c[i + 9]);
-          }
-          i += 10;
           break;
         }
         default:

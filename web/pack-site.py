@@ -4,6 +4,7 @@
     pack-site.py images SITE_DIR    WebP twins of the interface art where smaller, and the game
                                     font cut into WOFF2 parts by script; prints the page's lists
     pack-site.py compress SITE_DIR  .br and .gz twins of every compressible file
+    pack-site.py report SITE_DIR    what each part of the site weighs, raw and on the wire
 
 `images` prints two lines: the art files (under assets/) that have a .webp twin, and the font
 parts as `file|unicode-range` items joined by spaces. The page's shell reads both (index.html's
@@ -136,15 +137,67 @@ def compress(site):
                         f.write(out)
 
 
+# The parts of the report: a name and a test on a site path.
+PARTS = [
+    ("wasm (the game and its C++ library)", lambda p: p.endswith(".wasm")),
+    ("js (Emscripten's runtime and the backend's page side)", lambda p: p.endswith(".js") and "/" not in p
+     and p not in ("shell.js", "sw.js")),
+    ("data (the game's tables, preloaded)", lambda p: p.endswith(".data")),
+    ("page (html, css, shell, worker, manifest, icons)", lambda p: "/" not in p or p.startswith("icons/")),
+    ("interface art", lambda p: p.startswith("assets/ui/")),
+    ("photos", lambda p: p.startswith("assets/photos/")),
+    ("thumbnails", lambda p: p.startswith("assets/thumbs/")),
+    ("sounds", lambda p: p.startswith("assets/sounds/")),
+    ("font", lambda p: p.startswith("assets/fonts/")),
+    ("licences", lambda p: p.startswith("assets/licenses/")),
+]
+
+
+def report(site):
+    """One line a part: files, raw bytes, and bytes on the wire as a browser fetches them (the
+    WebP twin of art that has one, the font's WOFF2 parts instead of the whole font, the .br
+    twin where there is one)."""
+    files = []
+    for root, _, names in os.walk(site):
+        for name in names:
+            rel = os.path.relpath(os.path.join(root, name), site).replace(os.sep, "/")
+            if rel.endswith((".br", ".gz")):
+                continue
+            files.append(rel)
+    have = set(files)
+    rows = []
+    for label, test in PARTS:
+        mine = [f for f in files if test(f)]
+        files = [f for f in files if f not in mine]
+        raw = wire = 0
+        for f in mine:
+            size = os.path.getsize(os.path.join(site, f))
+            raw += size
+            if f.endswith(".png") and f[:-4] + ".webp" in have:
+                continue  # the page fetches the twin, counted as its own file
+            if f == "assets/fonts/game.otf" and any(x.endswith(".woff2") for x in have):
+                continue
+            twin = os.path.join(site, f + ".br")
+            wire += os.path.getsize(twin) if os.path.exists(twin) else size
+        rows.append((label, len(mine), raw, wire))
+    width = max(len(r[0]) for r in rows)
+    out = [f"{'part':<{width}}  files        raw    on the wire"]
+    for label, n, raw, wire in rows:
+        out.append(f"{label:<{width}}  {n:5d}  {raw:9,d}  {wire:13,d}")
+    return "\n".join(out)
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("images", "compress"):
+    if len(sys.argv) != 3 or sys.argv[1] not in ("images", "compress", "report"):
         sys.exit(__doc__)
     site = sys.argv[2]
     if sys.argv[1] == "images":
         print(" ".join(webp_twins(site)))
         print(" ".join(font_parts(site)))
-    else:
+    elif sys.argv[1] == "compress":
         compress(site)
+    else:
+        print(report(site))
 
 
 if __name__ == "__main__":

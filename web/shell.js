@@ -29,14 +29,21 @@
   // --- Loading indicator and failures --------------------------------------------------------
 
   // The page shows the splash art itself from its first paint; the game's splash counts from
-  // then (sl_web_since_first_paint), so the load hides behind it.
-  let splashShownAt = null;
-  function splashShown() {
-    if (splashShownAt === null) splashShownAt = performance.now();
+  // then (sl_web_since_first_paint), so the load hides behind it. The first paint is the
+  // browser's first contentful paint, or the splash's arrival where that is not reported.
+  let firstPaintAt = null;
+  function painted(at) {
+    if (firstPaintAt === null || at < firstPaintAt) firstPaintAt = at;
   }
+  try {
+    for (const e of performance.getEntriesByName('first-contentful-paint')) painted(e.startTime);
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.name === 'first-contentful-paint') painted(e.startTime);
+    }).observe({ type: 'paint', buffered: true });
+  } catch (e) { /* no paint timing here */ }
   if (splash) {
-    if (splash.complete && splash.naturalWidth) splashShown();
-    else splash.addEventListener('load', splashShown);
+    if (splash.complete && splash.naturalWidth) painted(performance.now());
+    else splash.addEventListener('load', () => painted(performance.now()));
   }
 
   let firstFrameShown = false;
@@ -361,11 +368,9 @@
     setStatus,
     onAbort: (what) => fail(String(what || '')),
     onRuntimeInitialized: () => {
-      // main() runs right after this and its loop draws on the next animation frame; in case
-      // the game never says so itself, the indicator goes a few frames later.
-      let n = 3;
-      const tick = () => (--n > 0 ? requestAnimationFrame(tick) : firstFrame());
-      requestAnimationFrame(tick);
+      // main() runs right after this; the game says when its first whole picture is up (its
+      // images in). Should it never say so, the page's splash and indicator go after a while.
+      setTimeout(firstFrame, 8000);
     },
     // Called from web/library.js.
     slFirstFrame: firstFrame,
@@ -380,7 +385,7 @@
     slKeep: keep,
     slAssetUrl: assetUrl,
     slFontParts: fontParts,
-    slSinceFirstPaint: () => (splashShownAt === null ? 0 : performance.now() - splashShownAt),
+    slSinceFirstPaint: () => (firstPaintAt === null ? 0 : performance.now() - firstPaintAt),
     slQuit: quit,
     slVibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
   };

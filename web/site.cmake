@@ -1,6 +1,6 @@
 # Lays out the web site after the game is linked (run by sl_web_app in cmake/web.cmake):
 #   cmake -DWEB_DIR=web -DSITE_DIR=out -DGAME=second-look -DASSET_DIR=assets
-#         "-DON_DEMAND=photos" [-DPYTHON=python3] -P web/site.cmake
+#         "-DON_DEMAND=photos" [-DPYTHON=python3] [-DSIZE_REPORT=file] -P web/site.cmake
 # SITE_DIR already holds GAME.js, GAME.wasm and GAME.data. This adds the page, its style and
 # glue, the manifest and icons, the on-demand assets with their smaller twins (WebP art, the
 # font in WOFF2 parts: web/pack-site.py), the service worker with its version (a hash of every
@@ -20,7 +20,7 @@ if(NOT DEFINED PYTHON)
   endif()
 endif()
 
-foreach(_f save-lock.js shell.js style.css manifest.webmanifest)
+foreach(_f save-lock.js shell.js manifest.webmanifest)
   file(COPY_FILE "${WEB_DIR}/${_f}" "${SITE_DIR}/${_f}" ONLY_IF_DIFFERENT)
 endforeach()
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
@@ -96,7 +96,15 @@ if("assets/ui/spr_splash.webp" IN_LIST _lazy)
   set(_splash "assets/ui/spr_splash.webp")
 endif()
 file(READ "${WEB_DIR}/index.html" _html)
+# The style sheet goes into the page itself: one request fewer before the first paint.
+file(READ "${WEB_DIR}/style.css" _css)
+string(REPLACE "<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${_css}</style>" _html "${_html}")
 string(REPLACE "@SL_WEB_GAME_JS@" "${GAME}.js" _html "${_html}")
+# The game's files are fetched from the start (preload links), not once the shell has run.
+string(REPLACE "@SL_WEB_GAME_BASE@" "${GAME}" _html "${_html}")
+if(NOT EXISTS "${SITE_DIR}/${GAME}.data")
+  string(REGEX REPLACE "<link rel=\"preload\" href=\"[^\"]*\\.data\"[^>]*>\n" "" _html "${_html}")
+endif()
 string(REPLACE "@SL_WEB_SPLASH@" "${_splash}" _html "${_html}")
 string(REPLACE "@SL_WEB_WEBP@" "${_webp}" _html "${_html}")
 string(REPLACE "@SL_WEB_FONTS@" "${_fonts}" _html "${_html}")
@@ -106,7 +114,7 @@ file(REMOVE "${SITE_DIR}/index.html.new")
 
 # What the service worker fetches at install: the page and everything it needs to start,
 # the splash it shows at once included.
-set(_core ./ index.html save-lock.js shell.js style.css manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
+set(_core ./ index.html save-lock.js shell.js manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
 if(_splash IN_LIST _lazy)
   list(APPEND _core "${_splash}")
   list(REMOVE_ITEM _lazy "${_splash}")
@@ -156,9 +164,18 @@ file(WRITE "${SITE_DIR}/sw.js.new" "${_sw}")
 file(COPY_FILE "${SITE_DIR}/sw.js.new" "${SITE_DIR}/sw.js" ONLY_IF_DIFFERENT)
 file(REMOVE "${SITE_DIR}/sw.js.new")
 
-# Precompressed twins for hosts that serve them (scripts/serve-web.sh does).
+# Precompressed twins for hosts that serve them (scripts/serve-web.sh does), and what each
+# part of the site weighs (also written to SIZE_REPORT when given).
 if(PYTHON)
   execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" compress "${SITE_DIR}")
+  execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" report "${SITE_DIR}"
+    OUTPUT_VARIABLE _report RESULT_VARIABLE _rc)
+  if(_rc EQUAL 0)
+    if(SIZE_REPORT)
+      file(WRITE "${SIZE_REPORT}" "${_report}")
+    endif()
+    message(STATUS "web site sizes:\n${_report}")
+  endif()
 endif()
 
 list(LENGTH _lazy _n)

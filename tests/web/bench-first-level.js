@@ -3,8 +3,10 @@
 // playable and until the first visit is idle, page open -> menu, page open -> puzzle, Play tap
 // -> puzzle, and the main thread's busy share while the puzzle stands still. Not a test: it
 // prints figures.
-//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only]
-// SL_BENCH_FILES=1 lists each run's files on standard error.
+//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only] [--lighthouse CLI]
+// SL_BENCH_FILES=1 lists each run's files on standard error. With --lighthouse (the path of
+// Lighthouse's cli/index.js, from `npm install lighthouse` anywhere) it also gives Lighthouse's
+// mobile performance and accessibility scores, medians of N runs on the same gzip server.
 // Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone, the site served
 // on 127.0.0.1 with gzip for text, js, json and wasm (a file's .br/.gz twin when it has one).
 // "Throttled" is 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times. Medians of N runs
@@ -16,7 +18,7 @@ const h = require('./helpers');
 
 const PHONE = { name: 'phone 480x640', viewport: { width: 480, height: 640 }, deviceScaleFactor: 1 };
 const THROTTLE = { latency: 150, down: (1.6e6 / 8), up: (750e3 / 8), cpu: 4 };
-const IDLE_MS = 3000; // no request for this long: the first visit is idle
+const IDLE_MS = 6000; // no request for this long: the first visit is idle
 const STILL_MS = 5000; // how long the still puzzle is watched
 
 // In-page: ms since the page opened at which cond(dump) first held; polled every 25 ms.
@@ -48,11 +50,14 @@ async function one(site, throttled) {
       });
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE.cpu });
     }
+    // The Play tap's time is the page's own: its first pointerdown.
+    await page.addInitScript(() => addEventListener('pointerdown', () => {
+      if (window.slBenchTapAt === undefined) window.slBenchTapAt = performance.now();
+    }, true));
     await page.goto(server.url, { waitUntil: 'commit' });
     const menu = await waitTime(page, MENU, 'the menu');
     const d = await h.dump(page);
     const b = h.playButton(d);
-    const tapAt = await page.evaluate(() => performance.now());
     await h.tapGame(page, b.x, b.y);
     // Playable: the play screen is up, its photo is in, and every image and font the page has
     // asked for has arrived (or failed). Sounds may still be on their way.
@@ -65,6 +70,7 @@ async function one(site, throttled) {
       return photo && shown.every((p) => s[p] === 2 || s[p] === 3) ? performance.now() : false;
     }, null, { polling: 25, timeout: 60000 }).then((r) => r.jsonValue());
     const bytesPlayable = server.sent.reduce((a, f) => a + f.bytes, 0);
+    const tapAt = await page.evaluate(() => window.slBenchTapAt);
     const playableFiles = server.sent.map((f) => `${f.path} ${f.bytes}`);
 
     // Idle: nothing asked of the server for IDLE_MS.
@@ -104,6 +110,29 @@ async function one(site, throttled) {
   }
 }
 
+// Lighthouse's mobile scores (its default simulated throttling), one run.
+async function lighthouse(cli, site) {
+  // Asynchronously: the server answering Lighthouse's browser runs in this process.
+  const run = require('node:util').promisify(require('node:child_process').execFile);
+  const server = await h.startServer(site, 0, { gzip: true });
+  try {
+    const flags = ['--headless=new', '--disable-gpu'];
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const { stdout: out } = await run(process.execPath, [cli, server.url, '--quiet', '--output=json',
+      '--only-categories=performance,accessibility', '--form-factor=mobile',
+      `--chrome-flags=${flags.join(' ')}`], {
+      env: { ...process.env, CHROME_PATH: h.findChromium() }, maxBuffer: 64 << 20,
+    });
+    const r = JSON.parse(out);
+    return {
+      lighthouse_performance: Math.round(r.categories.performance.score * 100),
+      lighthouse_accessibility: Math.round(r.categories.accessibility.score * 100),
+    };
+  } finally {
+    await server.close();
+  }
+}
+
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   const n = s.length;
@@ -115,7 +144,9 @@ async function main() {
   const runsAt = args.indexOf('--runs');
   const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 5;
   const fastOnly = args.includes('--fast-only');
-  const siteArg = args.find((a, i) => !a.startsWith('--') && args[i - 1] !== '--runs');
+  const lhAt = args.indexOf('--lighthouse');
+  const lhCli = lhAt >= 0 ? path.resolve(args[lhAt + 1]) : null;
+  const siteArg = args.find((a, i) => !a.startsWith('--') && !['--runs', '--lighthouse'].includes(args[i - 1]));
   const site = path.resolve(siteArg || h.SITE);
   if (!h.siteBuilt(site)) throw new Error(`no web build in ${site}`);
   const why = h.browserMissing();
@@ -127,6 +158,11 @@ async function main() {
     for (let i = 0; i < runs; i++) all.push(await one(site, mode === 'throttled'));
     const keys = Object.keys(all[0]);
     out[mode] = Object.fromEntries(keys.map((k) => [k, median(all.map((r) => r[k]))]));
+  }
+  if (lhCli) {
+    const all = [];
+    for (let i = 0; i < runs; i++) all.push(await lighthouse(lhCli, site));
+    out.lighthouse = Object.fromEntries(Object.keys(all[0]).map((k) => [k, median(all.map((r) => r[k]))]));
   }
   console.log(JSON.stringify(out, null, 2));
 }

@@ -27,7 +27,8 @@ test('site layout', { skip: cmakeMissing() || false }, async (t) => {
     const html = read('index.html');
     assert.match(html, new RegExp(`data-game="${GAME}\\.js"`));
     assert.doesNotMatch(html, /@SL_/);
-    for (const f of ['shell.js', 'style.css', 'manifest.webmanifest', 'icons/icon-192.png']) {
+    assert.match(html, /<style>[^]*#canvas/, 'the style sheet is in the page');
+    for (const f of ['shell.js', 'manifest.webmanifest', 'icons/icon-192.png']) {
       assert.ok(fs.existsSync(path.join(site, f)), f);
     }
   });

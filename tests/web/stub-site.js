@@ -31,6 +31,7 @@ const STUB_JS = `
   setTimeout(() => {
     Module.calledRun = true;
     if (Module.onRuntimeInitialized) Module.onRuntimeInitialized();
+    if (Module.slFirstFrame) Module.slFirstFrame(); // its first picture is up at once
   }, 0);
 })();
 `;

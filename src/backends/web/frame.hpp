@@ -9,8 +9,6 @@
 //   kImage id x y w h rgb alpha    sprite id's image stretched over the box, tinted by rgb
 //   kText  text x y px rgb alpha align    texts[text] with its top at y; align 0 left 1 centre 2 right
 //   kRound x y w h r rgb alpha     a rectangle with rounded corners of radius r
-//   kPart  id u0 v0 u1 v1 x y w h  the part [u0, u1) x [v0, v1) of the image (in fractions of
-//                                  its size) stretched over the box, untinted and opaque
 #pragma once
 
 #include <cstdint>
@@ -28,7 +26,7 @@ class Game;
 class HouseAds;
 struct View;
 
-enum class Op : int { Clip = 1, Fill, Image, Text, Round, Part };
+enum class Op : int { Clip = 1, Fill, Image, Text, Round };
 
 // Where images come from: the state of sprite `id`'s image (asked for on first use).
 enum class ImageState { Loading, Ready, Failed };
@@ -38,11 +36,13 @@ class FrameList {
 public:
     std::vector<double> cmds;
     std::vector<std::string> texts;
+    bool waiting = false;  // an image it shows is still on its way
 
     bool operator==(const FrameList& o) const { return cmds == o.cmds && texts == o.texts; }
     void clear() {
         cmds.clear();
         texts.clear();
+        waiting = false;
     }
 };
 

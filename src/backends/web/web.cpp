@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <sl_web.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ namespace {
 constexpr size_t kLogKeep = 10000;         // calls kept for the dump before older ones are dropped
 constexpr std::uint64_t kImageKeep = 300;  // frames an undrawn image keeps its pixels
 constexpr double kSplashMs = 2000;         // the splash the page shows before the game runs
+constexpr double kCatchUp = 0.25;          // seconds of a held-up page made up in full
 
 HouseAds::Config ads_config(const Content& c) {
     return house_ads_config(c.settings);
@@ -78,7 +80,7 @@ struct WebApp {
     DialogLayout dialog;
     FrameList frame, drawn;
     int out_w = 0, out_h = 0;  // the canvas's size at the last frame
-    bool drawn_any = false;
+    bool drawn_any = false, first_shown = false;
     struct Slot {
         bool ready = false;
         std::uint64_t used = 0;
@@ -116,11 +118,28 @@ struct WebApp {
         return id == kNoSprite ? nullptr : &game->sprites().at(id);
     }
 
-    // On the main menu the photo of the level Play opens is fetched and decoded, so the level
-    // opens at once; when a level begins, the next three levels' photos are kept for offline play.
+    // The art a screen starts with: its background and its placed kinds' first images.
+    void prefetch_screen(std::string_view name) {
+        const ScreenDef* s = defs->screens.find(name);
+        if (!s) return;
+        if (const SpriteId bg = game->sprites().find(s->background); bg != kNoSprite) image(bg);
+        for (const Placement& p : s->layout) {
+            const KindId k = defs->kinds.find(p.kind);
+            if (k != kNoKind && defs->kinds.at(k).visible && defs->kinds.at(k).sprite != kNoSprite)
+                image(defs->kinds.at(k).sprite);
+        }
+    }
+
+    // Behind the splash, the main menu's and the play screen's art are fetched. On the main menu
+    // the photo of the level Play opens is fetched and decoded, so the level opens at once; when a
+    // level begins, the next three levels' photos are kept for offline play.
     void prefetch() {
         const std::string& room = game->screen().name;
         const int level = game->s.level;
+        if (frames == 0) {
+            prefetch_screen("room_00_start");
+            prefetch_screen("room_level");
+        }
         if (room == "room_00_start" && prefetched_level != level) {
             prefetched_level = level;
             if (const Sprite* s = level_photo(level)) image(game->sprites().find(s->name));
@@ -230,7 +249,11 @@ void WebApp::draw() {
     for (const std::string& t : frame.texts) texts.push_back(t.c_str());
     sl_web_draw(frame.cmds.data(), static_cast<int>(frame.cmds.size()), texts.data());
     std::swap(frame, drawn);
-    if (!drawn_any) sl_web_first_frame();
+    // The page's own splash stays over the canvas until the game's first whole picture.
+    if (!first_shown && !drawn.waiting) {
+        sl_web_first_frame();
+        first_shown = true;
+    }
     drawn_any = true;
 }
 
@@ -244,9 +267,18 @@ bool WebApp::tick() {
     input.clear();
     if (game->ended()) return false;
 
+    // A page is often held up for a moment (a script compiling, an image decoding, a slow phone):
+    // such a gap, up to kCatchUp, is made up in full; only longer ones (a hidden tab) are capped.
     const double now = emscripten_get_now();
-    const int due = clock.advance((now - last) / 1000);
+    double dt = (now - last) / 1000;
     last = now;
+    int due = 0;
+    if (dt > kCatchUp) dt = FrameClock::kMaxSteps * FrameClock::kStep;
+    while (dt > 0) {
+        const double slice = std::min(dt, FrameClock::kStep);
+        due += clock.advance(slice);
+        dt -= slice;
+    }
     for (int n = 0; n < due; ++n) {
         // While a dialog or the interstitial card is open the game's frames are held.
         if (game->dialog() || game->ended() || house.screen().card) break;
@@ -254,8 +286,8 @@ bool WebApp::tick() {
     }
     if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
-    prefetch();
     draw();
+    prefetch();
     if (log.peek().size() > kLogKeep) log.take();
     // Images not drawn for a while give their pixels back.
     if (frames % 60 == 0) {

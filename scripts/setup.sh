@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xdotool imagemagick python3
+  python3-pil fonttools sox
 )
 for arg in "$@"; do
   case $arg in

@@ -38,6 +38,11 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 ctest --preset ci | tee "$log"
 passed+=("$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log") tests (unit, scenario, reliability, SDL, with sanitizers)")
 
+step="clang-tidy"
+echo "== clang-tidy (every file the ci build compiles, in parallel)"
+scripts/tidy.sh
+passed+=("clang-tidy clean")
+
 step="fuzzing"
 echo "== fuzzing (short; scripts/fuzz.sh 600 for the long run)"
 SL_FUZZ_SEED=${SL_FUZZ_SEED:-1} scripts/fuzz.sh "${SL_FUZZ_SECONDS:-15}" | tee "$log"

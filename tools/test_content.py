@@ -154,7 +154,7 @@ class Font(unittest.TestCase):
                 self.assertEqual(sorted(want - self.cmap), [])
 
     def test_dialog_list_holds_every_ideograph_of_the_texts(self):
-        # GAME_TEXTS names a file holding the game's dialog texts (not kept in this tree)
+        # GAME_TEXTS names the file of the game's texts (src/ui/texts.cpp; the tests set it)
         texts = os.environ.get("GAME_TEXTS", "")
         if not os.path.exists(texts):
             self.skipTest("set GAME_TEXTS to the file of the game's texts")

@@ -5,8 +5,8 @@
 namespace sl {
 
 KindId KindTable::add(KindDef def) {
-    if (by_name_.count(def.name)) throw std::runtime_error("kind defined twice: " + def.name);
-    const KindId id = static_cast<KindId>(kinds_.size());
+    if (by_name_.contains(def.name)) throw std::runtime_error("kind defined twice: " + def.name);
+    const auto id = static_cast<KindId>(kinds_.size());
     by_name_.emplace(def.name, id);
     kinds_.push_back(std::move(def));
     return id;

@@ -70,7 +70,7 @@ SpriteId SpriteTable::find(std::string_view name) const {
 }
 
 SpriteId SpriteTable::add(Sprite s) {
-    const SpriteId id = static_cast<SpriteId>(sprites_.size());
+    const auto id = static_cast<SpriteId>(sprites_.size());
     by_name_.emplace(s.name, id);
     sprites_.push_back(std::move(s));
     return id;

@@ -10,7 +10,8 @@ inline constexpr int kFrameRate = 60;
 
 // A duration in seconds as a whole number of frames.
 constexpr int seconds(double s) {
-    return static_cast<int>(s * kFrameRate + 0.5);
+    // Durations are never negative, and std::lround is not constexpr.
+    return static_cast<int>(s * kFrameRate + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 inline constexpr int kScreenW = 480;

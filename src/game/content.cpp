@@ -103,7 +103,7 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
         };
         std::string key = trim(line.substr(0, eq));
         if (key.empty()) table_error(source, n, "empty key");
-        if (out.count(key)) table_error(source, n, "key given twice: " + key);
+        if (out.contains(key)) table_error(source, n, "key given twice: " + key);
         out[key] = trim(line.substr(eq + 1));
     });
     return out;

@@ -115,11 +115,12 @@ void load_save(Game& g) {
             g.s.grid = *grid;
         } else {
             bad_grid = true;
-            damage.push_back("the progress grid");
+            damage.emplace_back("the progress grid");
         }
     }
     if (!bad_keys.empty()) {
         std::vector<std::string> quoted;
+        quoted.reserve(bad_keys.size());
         for (const auto& k : bad_keys) quoted.push_back('"' + k + '"');
         damage.push_back((bad_keys.size() == 1 ? "the value of " : "the values of ") + joined(quoted));
     }
@@ -128,6 +129,7 @@ void load_save(Game& g) {
     const std::vector<int> mended = mend_grid(g);
     if (!mended.empty()) {
         std::vector<std::string> levels;
+        levels.reserve(mended.size());
         for (int n : mended) levels.push_back(std::to_string(n));
         damage.push_back("the found count of level" + std::string(mended.size() == 1 ? " " : "s ") +
                          joined(levels));
@@ -136,7 +138,7 @@ void load_save(Game& g) {
     // file emptied by the disk) is damaged too.
     const bool readable = health.state == IniHealth::State::Fine || health.state == IniHealth::State::Damaged;
     if (readable && !any_key && ini.exists(kSaveFile) && damage.empty())
-        damage.push_back("it holds nothing the game can read");
+        damage.emplace_back("it holds nothing the game can read");
 
     using Notice = SaveNotice::Kind;
     switch (health.state) {

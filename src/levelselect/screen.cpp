@@ -34,7 +34,8 @@ void build(Game& g, Entity&) {
 // "Level N" and the found count under each thumbnail, on the area so they scroll with it.
 void draw_labels(Game& g, Entity&) {
     for (int n = 1; n <= 50; ++n) {
-        const double y = 207 + 100 * ((n - 1) / 2);
+        const int row = (n - 1) / 2;
+        const double y = 207 + 100 * row;
         const bool odd = n % 2 == 1;
         g.draw_text("fnt_label", odd ? 70 : 272, y, shown(level_label(n, g.s.idioma)), kWhite, Align::Left);
         g.draw_text("fnt_label", odd ? 175 : 377, y, std::to_string(g.s.grid.get(n - 1, Grid::kCount)) + "/5",

@@ -16,7 +16,7 @@ constexpr int kBannerH = 50;
 
 }  // namespace
 
-HouseAds::HouseAds(Clock clock, Config config) : clock_(std::move(clock)), config_(config) {
+HouseAds::HouseAds(Clock clock, Config config) : clock_(std::move(clock)), config_(std::move(config)) {
     if (config_.games < 1) config_.games = 1;
     if (config_.load_ms < 0) config_.load_ms = 0;
     if (!(config_.density > 0)) config_.density = 1;

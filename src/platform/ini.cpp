@@ -371,7 +371,7 @@ std::filesystem::path FileIniStore::path(std::string_view file) const {
 }
 
 bool FileIniStore::writable(std::string_view file) const {
-    return !dir_.empty() && !locked_out_ && hands_off_.count(file) == 0;
+    return !dir_.empty() && !locked_out_ && !hands_off_.contains(file);
 }
 
 void FileIniStore::remove_stale_temporaries(std::string_view file) {

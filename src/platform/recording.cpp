@@ -8,7 +8,7 @@ void CallLog::add(const char* what, json fields) {
     json entry = json::object();
     entry["frame"] = frame();
     entry["what"] = what;
-    for (auto& [k, v] : fields.items()) entry[k] = v;
+    for (const auto& [k, v] : fields.items()) entry[k] = v;
     log_.push_back(std::move(entry));
 }
 

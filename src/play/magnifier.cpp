@@ -20,7 +20,8 @@ constexpr double kBox = 31;  // half size of the button's hit box
 // The photo geometry of rules.hpp, under the magnifier's own names (the dump shows them).
 constexpr int kOffsetX = kPhotoX, kOffsetY = kPhotoTop, kSepY = kPhotoGap;
 constexpr int kGrado = 2;  // magnification
-constexpr double kRegionW = kPhotoW / kGrado, kRegionH = kPhotoH / kGrado;
+constexpr double kRegionW = static_cast<double>(kPhotoW) / kGrado;
+constexpr double kRegionH = static_cast<double>(kPhotoH) / kGrado;
 constexpr double kUpperY = kOffsetY, kLowerY = kOffsetY + kLowerPhoto;
 constexpr double kMaxX = kScreenW - kRegionW;
 constexpr double kPanLimitY = kLowerY + kPhotoH;  // the lower photo's bottom edge: pans above it

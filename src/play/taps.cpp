@@ -85,7 +85,12 @@ void add_spot_pair(Registry& r) {
 template <Points P>
 void add_popup(Registry& r, const char* name) {
     auto& k = r.kind(name)
-                  .with(Event::Create, [](Game&, Entity& e) { e.num(field::steps) = P.amount / P.step; })
+                  .with(Event::Create,
+                        [](Game&, Entity& e) {
+                            constexpr int steps = P.amount / P.step;
+                            static_assert(steps * P.step == P.amount, "an amount is a whole number of steps");
+                            e.num(field::steps) = steps;
+                        })
                   .with(Event::Step, [](Game& g, Entity& e) {
                       double& left = e.num(field::steps);
                       if (left > 0) {

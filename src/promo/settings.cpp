@@ -1,5 +1,6 @@
 #include "promo/settings.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/game.hpp"
@@ -14,11 +15,7 @@ namespace {
 }
 
 bool digits(std::string_view s, size_t n) {
-    if (s.size() != n) return false;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
+    return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool letter(char c) {
@@ -124,7 +121,7 @@ PromoSettings read_promo_settings(const std::map<std::string, std::string>& sett
     }
     p.social_page = r.url("social_page", "");
     p.share_page = r.url("share_page", "/intent/tweet?text=");
-    if (settings.count("sample")) p.sample = r.number("sample", 0, 1) == 1;
+    if (settings.contains("sample")) p.sample = r.number("sample", 0, 1) == 1;
     return p;
 }
 

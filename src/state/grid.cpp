@@ -4,17 +4,17 @@ namespace sl {
 
 int Grid::get(int row, int col) const {
     if (row < 0 || row >= kRows || col < 0 || col >= kCols) return 0;
-    return cells_[static_cast<size_t>(row * kCols + col)];
+    return cells_[static_cast<size_t>(row) * kCols + static_cast<size_t>(col)];
 }
 
 void Grid::set(int row, int col, int value) {
     if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
-    cells_[static_cast<size_t>(row * kCols + col)] = value;
+    cells_[static_cast<size_t>(row) * kCols + static_cast<size_t>(col)] = value;
 }
 
 std::string Grid::text() const {
     std::string out;
-    out.reserve(kRows * (kCols + 1));
+    out.reserve(static_cast<size_t>(kRows) * (kCols + 1));
     for (int r = 0; r < kRows; ++r) {
         if (r) out += '.';
         for (int c = 0; c < kCols; ++c) {

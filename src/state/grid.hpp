@@ -35,7 +35,7 @@ public:
     bool operator==(const Grid&) const = default;
 
 private:
-    std::array<int, kRows * kCols> cells_{};
+    std::array<int, static_cast<size_t>(kRows) * kCols> cells_{};
 };
 
 }  // namespace sl

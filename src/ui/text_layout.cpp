@@ -175,7 +175,7 @@ DialogLayout layout_dialog(const Dialog& d, int idioma, const MeasureText& width
     DialogLayout l;
     auto lines = wrap_text(d.text, kPanelW - 2 * kPad, width);
     // Keep the panel on the screen however long the text is.
-    const size_t max_lines = static_cast<size_t>((kScreenH - 3 * kPad - kButtonH - 40) / line_h);
+    const auto max_lines = static_cast<size_t>((kScreenH - 3 * kPad - kButtonH - 40) / line_h);
     if (lines.size() > max_lines) lines.resize(max_lines);
 
     const double text_h = static_cast<double>(lines.size()) * line_h;

@@ -135,10 +135,10 @@ TEST(Links, AnAddressWithShellCharactersReachesTheLinkServiceWhole) {
         value.insert(path == std::string::npos ? value.size() : path, "/" + kHostile);
         hostile.insert(value);
     }
-    if (hostile.empty()) GTEST_SKIP() << "the build settings hold no web address yet";
+    ASSERT_FALSE(hostile.empty()) << "the build settings hold no web address";
     const auto d = sl::build_defs(c);
     const std::vector<std::string> urls = urls_opened(c, *d);
-    if (urls.empty()) GTEST_SKIP() << "no screen opens a link yet";
+    ASSERT_FALSE(urls.empty()) << "no screen opened a link";
     std::cout << "links: " << urls.size() << " addresses opened\n";
     for (const std::string& url : urls) {
         bool whole = false;

@@ -236,7 +236,7 @@ TEST(AdsSchedule, BannerAtTheBottomCentreUntilTheMainMenu) {
 
 TEST(AdsSchedule, TheLevelSelectRemovesTheBanner) {
     Promo p;
-    if (p.G().kinds().find("pantallas1") == kNoKind) GTEST_SKIP() << "no level select builder yet";
+    ASSERT_NE(p.G().kinds().find("pantallas1"), kNoKind) << "the level select's builder";
     p.play_from_menu();
     p.calls("banner");
     p.G().go_to("room_01_level");

@@ -77,7 +77,7 @@ TEST(Language, SpanishResetQuestionText) {
     open_screen(p, "room_02_opciones");
     json d = p.run("wait 1\ntap 240 476\ndump\n");
     EXPECT_EQ(d["dialog"]["text"],
-              "¿Seguro que desea volver a empezar? Se perderán todos los datos guardados.");
+              "¿Seguro que quieres volver a empezar? Se perderán todos los datos guardados.");
 }
 
 TEST(Language, FollowsTheDeviceEveryFrameAndKeepsArtThroughASwitch) {

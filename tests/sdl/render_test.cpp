@@ -53,8 +53,9 @@ SDL_Surface* shot(Game& g) {
 // Pixels whose colour differs by more than `tol` in any channel, as a fraction of all.
 double differing(const Surface& a, const Surface& b, int tol) {
     long n = 0;
-    for (int y = 0; y < kScreenH; ++y) {
-        for (int x = 0; x < kScreenW; ++x) {
+    const int w = std::min(a.s->w, b.s->w), h = std::min(a.s->h, b.s->h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             const Uint32 p = a.at(x, y), q = b.at(x, y);
             for (int sh : {0, 8, 16}) {
                 if (std::abs(static_cast<int>((p >> sh) & 0xFF) - static_cast<int>((q >> sh) & 0xFF)) > tol) {
@@ -64,7 +65,7 @@ double differing(const Surface& a, const Surface& b, int tol) {
             }
         }
     }
-    return static_cast<double>(n) / (kScreenW * kScreenH);
+    return static_cast<double>(n) / (static_cast<double>(w) * h);
 }
 
 // Compares what the game shows with golden/NAME.png; SL_GOLDEN_REFRESH=1 rewrites it instead.
@@ -90,6 +91,72 @@ void expect_golden(Game& g, const std::string& name) {
         ADD_FAILURE() << name << ": " << d * 100 << "% of the pixels differ from " << file << "; got "
                       << actual;
     }
+}
+
+// The game drawn as the desktop window draws it into an output of w x h pixels: placed by the
+// shared display layout, the banner (placed by the game for a display of that size) below it.
+SDL_Surface* window_shot(Game& g, int w, int h, int strip) {
+    std::string error;
+    if (!init_offscreen(error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        Renderer draw(r, sltest::content().dir);
+        const AdOverlay ads = ad_overlay(house_ads_of(g), 1);
+        const bool bottom = ads.banner && ads.by + ads.bh >= h - 1;
+        draw.draw(g, fit_display(w, h, bottom ? static_cast<int>(h - ads.by) : strip, bottom).fit, ads);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    return s;
+}
+
+void expect_window_golden(Game& g, const std::string& name, int w, int h) {
+    const std::filesystem::path file = kGolden / (name + ".png");
+    Surface got(window_shot(g, w, h, kBannerStrip * w / kScreenW));
+    ASSERT_NE(got.s, nullptr);
+    if (std::getenv("SL_GOLDEN_REFRESH")) {
+        ASSERT_EQ(IMG_SavePNG(got.s, file.string().c_str()), 0) << IMG_GetError();
+        return;
+    }
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << file << " is missing: make it with tools/golden/refresh.sh";
+    Surface want(SDL_ConvertSurface(loaded, got.s->format, 0));
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(want.s->w, w);
+    ASSERT_EQ(want.s->h, h);
+    const double d = differing(got, want, 24);
+    if (d > 0.002) {
+        const std::string actual = (std::filesystem::current_path() / (name + ".actual.png")).string();
+        IMG_SavePNG(got.s, actual.c_str());
+        ADD_FAILURE() << name << ": " << d * 100 << "% of the pixels differ from " << file << "; got "
+                      << actual;
+    }
+}
+
+// The desktop window at --scale 1 and 2 (480 x 690 and 960 x 1380: the screen and the banner's
+// strip below it) in English, Russian and Chinese: the main menu, and at scale 1 the play screen
+// with its banner in the strip. Text is drawn at the output's size, so it is sharp at scale 2.
+TEST(Golden, DesktopWindowAtScaleOneAndTwo) {
+    for (const char* lang : {"en", "ru", "zh"}) {
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(lang) + " x" + std::to_string(scale));
+            Play p("", 1, lang);
+            p.run("display " + std::to_string(480 * scale) + " " + std::to_string(690 * scale) + "\n");
+            p.to_menu();
+            p.s->wait(30);
+            expect_window_golden(p.g(), std::string("window_menu_") + lang + "_x" + std::to_string(scale),
+                                 480 * scale, 690 * scale);
+        }
+    }
+    Play p("", 1, "en");
+    p.run("display 480 690\n");
+    p.open_level(1);
+    p.s->wait(150);  // past the level number's ribbon
+    expect_window_golden(p.g(), "window_play_en_x1", 480, 690);
 }
 
 TEST(Golden, MainMenu) {

@@ -142,10 +142,11 @@ def seed_of(n, i):
     return 1000 * n + i
 
 
-def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made'):
+def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', avoid=None):
     """Edit the five points. recorded: the plan's edits (made again as they stand; one that
     no longer applies is chosen again); otherwise the cheapest visible edit per point,
-    varied in kind."""
+    varied in kind. avoid maps a point to edit kinds judged unnatural there on review."""
+    avoid = avoid or {}
     objects.RECOLOUR[0] = subject in ('made', 'people')
     lower = upper.copy()
     chosen, total = {}, 0.0
@@ -162,16 +163,19 @@ def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made'):
             objects.loose(recorded[key].get('loose', False))
             try:
                 e = objects.forced(win, recorded[key], seed_of(n, i))
+                if recorded[key].get('loose'):
+                    e.params['loose'] = True
                 cost = e.cost
             except ValueError:
                 pass
             objects.loose(False)
         if e is None:
-            cands = objects.candidates(win, seed_of(n, i))
+            bad = set(avoid.get(key, ()))
+            cands = [c for c in objects.candidates(win, seed_of(n, i)) if c.kind not in bad]
             if not cands:
                 # nothing under the strict thresholds: the loose ones, at a price
                 objects.loose(True)
-                cands = objects.candidates(win, seed_of(n, i))
+                cands = [c for c in objects.candidates(win, seed_of(n, i)) if c.kind not in bad]
                 objects.loose(False)
                 for c in cands:
                     c.cost += 40
@@ -359,7 +363,7 @@ def write_credits(path, plan, sources, levels):
         for r in pool.read_tsv(path):
             note = r[7] if len(r) > 7 else ''
             parts = [x for x in note.split('; ') if x and x != 'lower photograph modified'
-                     and not x.startswith('upper photograph cropped')]
+                     and x not in DONE.split('; ')]
             # a photo that sources.tsv knows takes its checked note
             known = [s['note'] for s in sources if s['package'] == r[5] and pool.display_file(s) == r[6]]
             if known:
@@ -416,7 +420,7 @@ def main():
         p = plan[str(n)]
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
         lower, chosen, total = edit_level(upper, levels[n], n, p.get('edits'),
-                                          subject=by_key[p['photo']]['subject'])
+                                          subject=by_key[p['photo']]['subject'], avoid=p.get('avoid'))
         p['edits'] = chosen
         out = os.path.join(args.out, 'photos', f'level{n:02d}.jpg')
         save_jpeg(compose(upper, lower), out)

@@ -43,7 +43,7 @@ void Renderer::fill_rounded(double x, double y, double w, double h, double r, Co
         double inset = 0;
         if (dy < r) inset = r - std::sqrt(std::max(0.0, r * r - (r - dy) * (r - dy)));
         const SDL_FRect row{static_cast<float>(x + inset), static_cast<float>(y + i),
-                            static_cast<float>(w - 2 * inset), 1.0f};
+                            static_cast<float>(w - 2 * inset), 1.0F};
         SDL_RenderFillRectF(r_, &row);
     }
 }

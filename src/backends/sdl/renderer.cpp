@@ -108,9 +108,6 @@ void Renderer::draw_backdrop(Game& g, const Fit& fit) {
     SDL_SetTextureAlphaMod(img->tex, 255);
     SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
-    // Set back a little, so the game itself stands out.
-    set_colour(0x000000, 60);
-    SDL_RenderFillRect(r_, nullptr);
 }
 
 void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {

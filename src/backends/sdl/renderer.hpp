@@ -17,7 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-using TTF_Font = struct _TTF_Font;  // as SDL_ttf declares it
+using TTF_Font = struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace sl {
 

@@ -144,11 +144,10 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
-    // Beyond the screen its background art goes on, set back a little.
+    // Beyond the screen its background art goes on.
     if (!g.screen().background.empty()) {
         const Backdrop d = backdrop(fit);
         b.sprite_at(g.screen().background, d.x, d.y, d.w, d.h);
-        b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 60 / 255.0);
     }
     b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 

@@ -137,11 +137,13 @@ def compress(site):
                         f.write(out)
 
 
+SITE_FILES = set()  # every file of the site being reported on
+
 # The parts of the report: a name and a test on a site path.
 PARTS = [
     ("wasm (the game and its C++ library)", lambda p: p.endswith(".wasm")),
     ("js (Emscripten's runtime and the backend's page side)", lambda p: p.endswith(".js") and "/" not in p
-     and p not in ("shell.js", "sw.js")),
+     and p[:-3] + ".wasm" in SITE_FILES),
     ("data (the game's tables, preloaded)", lambda p: p.endswith(".data")),
     ("page (html, css, shell, worker, manifest, icons)", lambda p: "/" not in p or p.startswith("icons/")),
     ("interface art", lambda p: p.startswith("assets/ui/")),
@@ -165,6 +167,8 @@ def report(site):
                 continue
             files.append(rel)
     have = set(files)
+    SITE_FILES.clear()
+    SITE_FILES.update(have)
     rows = []
     for label, test in PARTS:
         mine = [f for f in files if test(f)]

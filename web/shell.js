@@ -354,6 +354,12 @@
     const ptr = Module._sl_web_dump();
     return ptr ? JSON.parse(utf8(ptr)) : null;
   };
+  // Where the game's screen stands on the canvas: [x, y, scale] in canvas pixels.
+  window.slFit = function () {
+    if (!Module.calledRun || typeof Module._sl_web_fit !== 'function') return null;
+    const ptr = Module._sl_web_fit();
+    return ptr ? JSON.parse(utf8(ptr)) : null;
+  };
   window.slSaveSettled = saveSettled;
 
   // --- The Emscripten module --------------------------------------------------------------------

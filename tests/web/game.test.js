@@ -66,10 +66,12 @@ test('web build', { skip: missing || false }, async (t) => {
         const box = await page.locator('#canvas').boundingBox();
         const vw = phone.viewport.width;
         const vh = phone.viewport.height;
-        assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01, 'the canvas keeps 3:4');
-        assert.ok(Math.abs(box.width - vw) < 1 || Math.abs(box.height - vh) < 1, 'the canvas fills one side');
-        assert.ok(Math.abs(box.x + box.width / 2 - vw / 2) < 1, 'centred across');
-        assert.ok(Math.abs(box.y + box.height / 2 - vh / 2) < 1, 'centred down');
+        assert.ok(Math.abs(box.width - vw) < 1 && Math.abs(box.height - vh) < 1, 'the canvas fills the screen');
+        // The game's screen stands whole in it, as wide as the phone, centred across.
+        const fit = await page.evaluate(() => [window.slFit(), document.getElementById('canvas').width]);
+        const [[ox, oy, k], cw] = fit;
+        assert.ok(Math.abs(480 * k - cw) < 1, `the game is as wide as the canvas, got ${480 * k} of ${cw}`);
+        assert.ok(Math.abs(ox) < 1 && oy >= 0, 'whole and centred');
         const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
         assert.ok(scroll[0] <= scroll[1], 'the page does not scroll');
 

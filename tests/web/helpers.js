@@ -212,10 +212,16 @@ function playButton(d) {
   return (d.entities || []).find((e) => /^spr_play_[a-z]{2}$/.test(e.sprite || ''));
 }
 
-// Taps the game's screen point (x, y) of 480x640, wherever the canvas sits on the page.
+// Taps the game's screen point (x, y) of 480x640, wherever the game places its screen on the
+// canvas (window.slFit) and the canvas sits on the page.
 async function tapGame(page, x, y) {
   const r = await page.locator('#canvas').boundingBox();
-  await page.touchscreen.tap(r.x + (x * r.width) / GAME_W, r.y + (y * r.height) / GAME_H);
+  const f = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { fit: window.slFit ? window.slFit() : null, w: c.width, h: c.height };
+  });
+  const [ox, oy, k] = f.fit || [0, 0, f.w / GAME_W];
+  await page.touchscreen.tap(r.x + ((ox + x * k) * r.width) / f.w, r.y + ((oy + y * k) * r.height) / f.h);
 }
 
 // Opens the game (or, without a url, waits on the page as it is) until the main menu shows its

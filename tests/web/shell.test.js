@@ -133,9 +133,8 @@ test('page glue', { skip: missing || false }, async (t) => {
         });
         const [x, y, w, hgt] = f.c;
         const { width: vw, height: vh } = phone.viewport;
-        assert.ok(Math.abs(w / hgt - 0.75) < 0.01, `3:4, got ${w}x${hgt}`);
-        assert.ok(Math.abs(w - Math.min(vw, vh * 0.75)) < 1, `largest fit, got ${w}`);
-        assert.ok(Math.abs(x + w / 2 - vw / 2) < 1 && Math.abs(y + hgt / 2 - vh / 2) < 1, 'centred');
+        assert.ok(Math.abs(w - vw) < 1 && Math.abs(hgt - vh) < 1 && Math.abs(x) < 1 && Math.abs(y) < 1,
+          `the canvas fills the screen, got ${w}x${hgt} at ${x},${y}`);
         assert.equal(f.touch, 'none');
         assert.equal(f.select, 'none');
         assert.equal(f.scrolled, 0);

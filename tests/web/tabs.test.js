@@ -58,8 +58,9 @@ test('two tabs', { skip: missing || false }, async (t) => {
       const menu = await h.dump(second);
       assert.equal(menu.vars.ok, 1);
       const level2 = await h.tapPlay(second);
-      const spots = level2.entities.filter((e) => /^true\d+$/.test(e.kind));
-      const other = spots.find((e) => e.kind !== spot.kind) || spots[0];
+      // A lower copy of another difference: the notice covers the top of the screen.
+      const spots = level2.entities.filter((e) => /^true(\d)\1$/.test(e.kind));
+      const other = spots.find((e) => e.kind !== spot.kind + spot.kind.slice(-1)) || spots[0];
       await h.tapGame(second, other.x, other.y);
       await h.waitForDump(second, (d) => d.vars.ok === 2 && d.vars.score === 200, 'a find in the second tab');
       await second.evaluate(() => new Promise((r) => setTimeout(r, 500)));

@@ -55,6 +55,7 @@ void sl_web_audio_volume(int value);
 
 /* Provided by the backend. */
 void sl_web_back(void);        /* queue the back key for the next frame; called from JS */
+const char* sl_web_fit(void);  /* "[x, y, scale]": the game's screen on the canvas, in its pixels */
 const char* sl_web_dump(void); /* the headless dump as UTF-8 JSON, valid until the next call */
 /* The pointer (what: 0 down, 1 move, 2 up) at a point in canvas pixels, and keys (0 back,
  * 1 enter); queued and served at the start of the next frame. */

@@ -365,6 +365,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_pointer(int what, double x, double y
     if (sl::web_app) sl::web_app->input.push_back({sl::Input::Type::Pointer, what, x, y});
 }
 
+// Where the game's 480 x 640 screen stands on the canvas: "[x, y, scale]" in canvas pixels, for
+// browser tests that tap a screen point; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_fit(void) {
+    static std::string out;
+    if (!sl::web_app) return nullptr;
+    const sl::Fit f = sl::web_app->fit();
+    out = "[" + std::to_string(f.ox) + "," + std::to_string(f.oy) + "," + std::to_string(f.scale) + "]";
+    return out.c_str();
+}
+
 // The headless runner's dump, for browser tests and bug reports; valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sl_web_dump(void) {
     static std::string out;

@@ -86,7 +86,10 @@ struct ScreenDef {
     std::string name;
     double width = kScreenW, height = kScreenH;  // the screen area
     Colour clear = 0x000000;
-    std::string background;         // sprite drawn behind everything, at the area's top left
+    std::string background;  // sprite drawn behind everything, at the area's top left
+    std::string backdrop;    // art shown around the area on a wider or taller display
+                             // (empty: the background's)
+    const std::string& surround() const { return backdrop.empty() ? background : backdrop; }
     std::vector<Placement> layout;  // created in this order
 };
 

@@ -54,6 +54,8 @@ void add_levelselect_screen(Registry& r) {
     s.name = "room_01_level";
     s.width = kSelectW;
     s.height = kSelectH;
+    // A tall or wide display shows the menu's art around the list rather than black.
+    s.backdrop = "spr_menu_bg";
     // The view starts at the top of the area. The builder first; the fixed entities take their
     // screen places from their layout positions.
     s.layout = {{"pantallas1", 0, 0},       {"view", 0, 0},           {"draw", 0, 0},

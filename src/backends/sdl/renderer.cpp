@@ -96,7 +96,7 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
 }
 
 void Renderer::draw_backdrop(Game& g, const Fit& fit) {
-    const std::string& name = g.screen().background;
+    const std::string& name = g.screen().surround();
     const SpriteId id = name.empty() ? kNoSprite : g.sprites().find(name);
     if (id == kNoSprite) return;
     const Image* img = image(g, id);

@@ -145,9 +145,9 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
     // Beyond the screen its background art goes on.
-    if (!g.screen().background.empty()) {
+    if (!g.screen().surround().empty()) {
         const Backdrop d = backdrop(fit);
-        b.sprite_at(g.screen().background, d.x, d.y, d.w, d.h);
+        b.sprite_at(g.screen().surround(), d.x, d.y, d.w, d.h);
     }
     b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 

@@ -18,6 +18,7 @@
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
 #include "platform/recording.hpp"
+#include "ui/pointer_router.hpp"
 
 namespace sl {
 
@@ -75,9 +76,7 @@ struct WindowApp {
     // The pointer: which source holds it, and whether the game saw it go down.
     std::optional<SDL_FingerID> finger;
     bool mouse_down = false;
-    bool game_down = false;
-    int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
-    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
+    PointerRouter router;
     DialogLayout dialog;
 
     // The screen fitted into the whole output.

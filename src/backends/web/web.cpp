@@ -23,6 +23,7 @@
 #include "platform/house_ads.hpp"
 #include "platform/ini.hpp"
 #include "platform/recording.hpp"
+#include "ui/pointer_router.hpp"
 
 namespace sl {
 namespace {
@@ -74,9 +75,7 @@ struct WebApp {
     FrameClock clock;
     std::uint64_t frames = 0;
     std::vector<Input> input;
-    bool game_down = false;
-    int pressed_button = -1;  // index in the dialog's buttons of the one a press began on
-    HouseAds::Tap card_press = HouseAds::Tap::Nothing;  // the card's button a press began on
+    PointerRouter router;
     DialogLayout dialog;
     FrameList frame, drawn;
     int out_w = 0, out_h = 0;  // the canvas's size at the last frame
@@ -161,65 +160,12 @@ struct WebApp {
 // what: 0 down, 1 move, 2 up; the point in canvas pixels.
 void WebApp::pointer(int what, double px, double py) {
     const Fit f = fit();
-    const double x = f.logical_x(px), y = f.logical_y(py);
-    if (house.screen().card) {
-        // The interstitial card covers the game. Only its buttons take a tap, a press and a
-        // release on the same one: the close button closes it, the other opens the game's page.
-        if (what == 0) card_press = HouseAds::card_tap(x, y);
-        if (what == 2) {
-            if (game_down) game->input_up();
-            game_down = false;
-            const HouseAds::Tap tap = HouseAds::card_tap(x, y);
-            if (tap == card_press && tap != HouseAds::Tap::Nothing) {
-                if (tap == HouseAds::Tap::Open && !house.card().url.empty())
-                    r_links.open_url(house.card().url);
-                house.close();
-            }
-            card_press = HouseAds::Tap::Nothing;
-        }
-        return;
-    }
-    if (game->dialog()) {
-        const DialogButton* b = dialog.button_at(x, y);
-        const int at = b ? static_cast<int>(b - dialog.buttons.data()) : -1;
-        if (what == 0) pressed_button = at;
-        if (what == 2) {
-            const bool answer = at >= 0 && at == pressed_button;
-            pressed_button = -1;
-            // A press that began before the dialog opened still ends for the game.
-            if (game_down) game->input_up();
-            game_down = false;
-            if (answer) game->answer(dialog.buttons[static_cast<size_t>(at)].yes);
-        }
-        return;
-    }
-    // The room around the screen is not part of it: a press there is nobody's.
-    if (what == 0 && (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH)) return;
-    if (what == 0) {
-        game->input_down(x, y, px, py);
-        game_down = true;
-    } else if (what == 1) {
-        game->input_move(x, y, px, py);
-    } else if (game_down) {
-        game->input_move(x, y, px, py);
-        game->input_up();
-        game_down = false;
-    }
+    router.pointer(*game, house, dialog, r_links, what, f.logical_x(px), f.logical_y(py), px, py);
 }
 
 // 0 back, 1 enter.
 void WebApp::key(int k) {
-    const bool back = k == 0, enter = k == 1;
-    if (house.screen().card) {
-        if (back) house.close();
-        return;
-    }
-    if (game->dialog()) {
-        if (enter) game->answer_default();
-        if (back) game->answer_back();
-        return;
-    }
-    if (back) game->input_back();
+    PointerRouter::key(*game, house, k == 0, k == 1);
 }
 
 void WebApp::draw() {

@@ -91,7 +91,6 @@ const std::set<int> kFirstGeneration = {
     42,
     43,
     45,
-    46,
     47,
     48,
     49,

@@ -65,7 +65,6 @@ const std::set<int> kFirstGeneration = {
     15,
     16,
     17,
-    18,
     19,
     20,
     21,

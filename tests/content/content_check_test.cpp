@@ -62,7 +62,6 @@ const std::set<int> kFirstGeneration = {
     12,
     13,
     14,
-    15,
     16,
     17,
     19,

@@ -90,7 +90,6 @@ const std::set<int> kFirstGeneration = {
     41,
     42,
     43,
-    44,
     45,
     46,
     47,

@@ -50,7 +50,6 @@ constexpr double kNoise = 10.0;
 // clang-format off
 const std::set<int> kFirstGeneration = {
     1,
-    2,
     3,
     4,
     5,

@@ -77,7 +77,6 @@ const std::set<int> kFirstGeneration = {
     30,
     31,
     32,
-    33,
     35,
     36,
     37,

@@ -50,7 +50,6 @@ constexpr double kNoise = 10.0;
 // clang-format off
 const std::set<int> kFirstGeneration = {
     1,
-    2,
     3,
     4,
     5,
@@ -62,10 +61,8 @@ const std::set<int> kFirstGeneration = {
     12,
     13,
     14,
-    15,
     16,
     17,
-    18,
     19,
     20,
     21,
@@ -80,7 +77,6 @@ const std::set<int> kFirstGeneration = {
     30,
     31,
     32,
-    33,
     35,
     36,
     37,

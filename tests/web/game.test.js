@@ -144,6 +144,16 @@ test('web build', { skip: missing || false }, async (t) => {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await h.tapPlay(page);
       await assetsSettled(page);
+      // The next three levels are kept in the very form the page fetches them in.
+      const photoOf = (n) => page.evaluate((f) => Module.slAssetUrl(f), `photos/level0${n}.jpg`);
+      const ahead = await Promise.all([2, 3, 4].map(photoOf));
+      await h.waitInPage(page, async (want) => {
+        const names = new Set();
+        for (const k of await caches.keys()) {
+          for (const r of await (await caches.open(k)).keys()) names.add(new URL(r.url).pathname.slice(1));
+        }
+        return want.every((p) => names.has(p));
+      }, ahead, `the next levels kept (${ahead})`);
 
       await server.close(); // the network is gone
       const errors = h.watchErrors(page);

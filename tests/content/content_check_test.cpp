@@ -46,10 +46,59 @@ constexpr double kNoise = 10.0;
 
 // Levels still holding the first generation's edits, which were made to an older floor: a
 // blurred change of at least 30 somewhere within 18 px of the point, nothing beyond 22 px.
-// They leave this list as they are remade.
-const std::set<int> kFirstGeneration = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
-                                        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+// They leave this list as they are remade; one level per line, so that removals do not collide.
+// clang-format off
+const std::set<int> kFirstGeneration = {
+    1,
+    2,
+    3,
+    4,
+    5,
+    6,
+    8,
+    9,
+    10,
+    11,
+    12,
+    13,
+    14,
+    15,
+    16,
+    17,
+    18,
+    19,
+    20,
+    21,
+    22,
+    23,
+    24,
+    25,
+    26,
+    27,
+    28,
+    29,
+    30,
+    31,
+    32,
+    33,
+    35,
+    36,
+    37,
+    38,
+    39,
+    40,
+    41,
+    42,
+    43,
+    44,
+    45,
+    46,
+    47,
+    48,
+    49,
+    50,
+};
+// clang-format on
 constexpr double kOldSpotR = 18.0, kOldVisible = 30.0, kOldQuietR = 22.0;
 
 std::string Asset(const std::string& rel) {

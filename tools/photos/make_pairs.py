@@ -3,13 +3,14 @@
 
     make_pairs.py --packages DIR [--replan] [--levels 3,7] [--out ASSETS] [--report BUILD]
 
-DIR holds one folder per package (dpkg-deb -x PKG.deb DIR/PKG). --replan searches every
-photo, scale and crop for the levels so that their five fixed points sit on objects, edits
-each point, and writes plan.json; without it plan.json is made again as it stands.
+DIR holds one folder per package (dpkg-deb -x PKG.deb DIR/PKG). Each level's plan is its own
+file, plans/levelNN.json. --replan searches every photo, scale and crop for the levels so that
+their five fixed points sit on objects, edits each point, and writes their plans; without it
+the plans are made again as they stand. Edits that name their object by hand (a polygon or a
+rectangle) are made by hand.py.
 Same input gives the same bytes: no randomness, fixed encoder settings.
 """
 import argparse
-import json
 import os
 import pickle
 import sys
@@ -19,6 +20,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hand  # noqa: E402
 import objects  # noqa: E402
 import pool  # noqa: E402
 
@@ -132,6 +134,16 @@ def photo_maps(photo):
     return [(sw, object_map(scaled(photo, sw))) for sw in scales_for(w, h)]
 
 
+def check_crop(photo, p, n):
+    """A plan's crop must lie inside its photo, scaled down or kept, never enlarged."""
+    h, w = photo.shape[:2]
+    sw = p['width']
+    sh = int(round(h * sw / w))
+    if sw > w or p['x'] < 0 or p['y'] < 0 or p['x'] + PHOTO_W > sw or p['y'] + PHOTO_H > sh:
+        sys.exit(f'level {n}: crop {sw} px wide at ({p["x"]}, {p["y"]}) does not fit {p["photo"]} '
+                 f'({w}x{h}, at most {w} px wide)')
+
+
 def take_crop(photo, sw, x0, y0):
     return scaled(photo, sw)[y0:y0 + PHOTO_H, x0:x0 + PHOTO_W].astype(np.float32)
 
@@ -159,6 +171,12 @@ def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', av
         win.donors = donors
         key = str(i + 1)
         e = None
+        if recorded and recorded.get(key) and hand.is_hand(recorded[key]):
+            # an edit that names its object by hand is made as written, never chosen again
+            lower = hand.apply(upper, lower, pt, recorded[key], label=f'level {n} point {key}')
+            chosen[key] = recorded[key]
+            used[recorded[key]['kind']] = used.get(recorded[key]['kind'], 0) + 1
+            continue
         if recorded and recorded.get(key):
             objects.loose(recorded[key].get('loose', False))
             try:
@@ -391,7 +409,7 @@ def main():
     ap.add_argument('--packages', required=True)
     ap.add_argument('--out', default=os.path.join(HERE, '..', '..', 'assets'))
     ap.add_argument('--report', default=os.path.join(HERE, '..', '..', 'build', 'photos'))
-    ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
+    ap.add_argument('--plans', default=pool.PLANS, help='folder of levelNN.json plans')
     ap.add_argument('--levels', default='', help='only these levels, e.g. 3,7')
     ap.add_argument('--replan', action='store_true', help='choose photos, crops and edits afresh')
     args = ap.parse_args()
@@ -399,10 +417,13 @@ def main():
     levels = load_levels(args.out)
     sources = pool.load_sources()
     by_key = {s['key']: s for s in sources}
-    plan = json.load(open(args.plan)) if os.path.exists(args.plan) else {}
+    plan = pool.load_plans(args.plans)
     # levels the plan does not hold keep the images committed for them
     only = sorted(map(int, args.levels.split(','))) if args.levels else sorted(map(int, plan))
-    photos = {s['key']: pool.load_photo(args.packages, s) for s in sources}
+    # the search looks at every photo; a plain build only at the plans' own
+    want = {plan[str(n)]['photo'] for n in only if str(n) in plan}
+    photos = {s['key']: pool.load_photo(args.packages, s) for s in sources
+              if args.replan or s['key'] in want}
     os.makedirs(args.report, exist_ok=True)
     if args.replan:
         keep = {k: v for k, v in plan.items() if int(k) not in only}
@@ -418,6 +439,7 @@ def main():
     failed = []
     for n in only:
         p = plan[str(n)]
+        check_crop(photos[p['photo']], p, n)
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
         lower, chosen, total = edit_level(upper, levels[n], n, p.get('edits'),
                                           subject=by_key[p['photo']]['subject'], avoid=p.get('avoid'))
@@ -435,9 +457,8 @@ def main():
         kinds = ' '.join((e or {}).get('kind', 'none')[:5] for e in chosen.values())
         print(f'level {n:2d} {p["photo"]:26s} cost {total:6.1f} outside {outside:4.1f} '
               f'{kinds}  ' + ' '.join(f'{c}/{m:.0f}' for c, m in spots), flush=True)
-    with open(args.plan, 'w') as f:
-        json.dump(plan, f, indent=1, sort_keys=True, ensure_ascii=False)
-        f.write('\n')
+    for n in only:
+        pool.save_plan(n, plan[str(n)], args.plans)
     write_credits(os.path.join(args.out, 'credits.tsv'), plan, sources, levels)
     used = [p['photo'] for p in plan.values()]
     assert len(set(used)) == len(used), 'a photo serves two levels'

@@ -1,5 +1,6 @@
 """The photos the levels may use (sources.tsv) and how to read them from unpacked packages."""
 import io
+import json
 import os
 
 import numpy as np
@@ -44,3 +45,28 @@ def load_photo(pkgdir, s):
 def display_file(s):
     """The file inside the package, as the credits name it."""
     return s['path'] if s['path'].startswith('/') else '/' + s['path']
+
+
+PLANS = os.path.join(HERE, 'plans')
+
+
+def plan_path(n, plans=PLANS):
+    return os.path.join(plans, f'level{int(n):02d}.json')
+
+
+def load_plans(plans=PLANS):
+    """Every level's plan, one file per level (plans/levelNN.json), keyed by level number as text."""
+    out = {}
+    if os.path.isdir(plans):
+        for name in sorted(os.listdir(plans)):
+            if name.startswith('level') and name.endswith('.json'):
+                with open(os.path.join(plans, name), encoding='utf-8') as f:
+                    out[str(int(name[5:-5]))] = json.load(f)
+    return out
+
+
+def save_plan(n, p, plans=PLANS):
+    os.makedirs(plans, exist_ok=True)
+    with open(plan_path(n, plans), 'w', encoding='utf-8') as f:
+        json.dump(p, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write('\n')

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Review sheets of the level photos, for judging the differences by eye.
 
-    review.py [--assets DIR] [--plan FILE] [--out DIR] [--levels 1,2,3]
+    review.py [--assets DIR] [--plans DIR] [--out DIR] [--levels 1,2,3]
 
 Per level two PNGs: OUT/levelNN.png with the plan's words for every edit, and
 OUT/blind/levelNN.png without them, for graders who must not know what changed. A sheet
@@ -9,10 +9,13 @@ shows both photos as a phone shows them (480 px wide), then each difference's up
 lower crop enlarged three times side by side, numbered as in the level table.
 """
 import argparse
-import json
 import os
+import sys
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pool  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, '..', '..')
@@ -69,12 +72,12 @@ def sheet(pair, pts, words=None):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--assets', default=os.path.join(ROOT, 'assets'))
-    ap.add_argument('--plan', default=os.path.join(HERE, 'plan.json'))
+    ap.add_argument('--plans', default=pool.PLANS)
     ap.add_argument('--out', default=os.path.join(ROOT, 'build', 'photos', 'review'))
     ap.add_argument('--levels', default='')
     args = ap.parse_args()
     levels = levels_table(args.assets)
-    plan = json.load(open(args.plan))
+    plan = pool.load_plans(args.plans)
     only = sorted(map(int, args.levels.split(','))) if args.levels else sorted(levels)
     os.makedirs(os.path.join(args.out, 'blind'), exist_ok=True)
     for n in only:

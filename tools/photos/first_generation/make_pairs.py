@@ -4,8 +4,8 @@
     make_pairs.py --packages DIR [--levels 3,9]
 
 The levels in plan.json here keep the images of the earlier generator (texture clones,
-mirrors, shading) until the object-level generator one folder up remakes them; a level
-moves out of this plan when it is remade. DIR holds one folder per package
+mirrors, shading) until a plan file of their own (../plans/levelNN.json) remakes them; a
+level with such a file is skipped here. DIR holds one folder per package
 (dpkg-deb -x PKG.deb DIR/PKG). Each point gets its picked edit, or the most natural
 local edit that is clearly visible. Same input gives the same bytes: no randomness,
 fixed encoder settings. Credits are written by the generator one folder up.
@@ -184,8 +184,10 @@ def main():
     levels = load_levels(args.out)
     plan = json.load(open(args.plan))
     only = sorted(map(int, args.levels.split(','))) if args.levels else sorted(map(int, plan))
-    remade = os.path.join(HERE, '..', 'plan.json')
-    remade = json.load(open(remade)) if os.path.exists(remade) else {}
+    # a level with a plan file one folder up is remade there
+    plans = os.path.join(HERE, '..', 'plans')
+    remade = {str(int(f[5:-5])) for f in os.listdir(plans) if f.startswith('level') and f.endswith('.json')} \
+        if os.path.isdir(plans) else set()
     only = [n for n in only if str(n) in plan and str(n) not in remade]
     lost = [n for n in levels if str(n) not in plan and str(n) not in remade]
     if lost:

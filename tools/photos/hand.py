@@ -1,0 +1,205 @@
+"""Edits whose object is named by hand in the level's plan.
+
+An edit names its object by a polygon ("poly": [[x, y], ...], or a list of such polygons) or a
+rectangle ("rect": [x0, y0, x1, y1]) in upper-photo pixels, optionally refined by GrabCut
+inside it ("grabcut": true). The object's soft matte is the shape grown by "grow" px and
+blurred by "feather" px. Kinds:
+
+  remove    the object's place is filled: "fill": [dx, dy] copies the photo from that offset
+            (a patch of nearby ground) through a feathered seam, "match": true evens the
+            patch's colour to the hole's surround, "blend": "poisson" blends it seamlessly;
+            "fill": "inpaint" fills a smooth ground from its border instead
+  recolour  "hue" (degrees), "chroma" (factor), "tint" ([da, db]) and "light" (L, -100..100)
+  add       a copy of the object at "to": [dx, dy] (optionally "factor" and "shade")
+  move      the object's place is filled as for remove, and the object stands at "to"
+  enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
+  reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
+
+"shade" multiplies a pasted object's colour (1.0 keeps it). Every change fades out between
+LIMIT - 3 and LIMIT px of the point, so nothing farther off differs. Deterministic: GrabCut
+runs with a fixed seed.
+"""
+import sys
+
+import cv2
+import numpy as np
+
+LIMIT = 31.0        # no change from this radius outwards (the content check allows 34)
+KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape')
+
+
+def is_hand(e):
+    return bool(e) and ('poly' in e or 'rect' in e)
+
+
+def _polys(poly):
+    if poly and isinstance(poly[0][0], (int, float)):
+        poly = [poly]
+    return [np.rint(np.asarray(p, np.float64) * 16).astype(np.int32) for p in poly]
+
+
+def shape_mask(e, H, W):
+    """The named shape as a boolean mask of the upper photo."""
+    m = np.zeros((H, W), np.uint8)
+    if 'poly' in e:
+        cv2.fillPoly(m, _polys(e['poly']), 1, lineType=cv2.LINE_8, shift=4)
+    else:
+        x0, y0, x1, y1 = (int(v) for v in e['rect'])
+        m[max(0, y0):y1, max(0, x0):x1] = 1
+    return m > 0
+
+
+def grabcut(img, m):
+    """The object inside the shape: GrabCut with the outside as sure background."""
+    ys, xs = np.nonzero(m)
+    H, W = m.shape
+    x0, x1 = max(0, xs.min() - 16), min(W, xs.max() + 17)
+    y0, y1 = max(0, ys.min() - 16), min(H, ys.max() + 17)
+    sub = np.clip(np.rint(img[y0:y1, x0:x1]), 0, 255).astype(np.uint8)
+    gc = np.where(m[y0:y1, x0:x1], cv2.GC_PR_FGD, cv2.GC_BGD).astype(np.uint8)
+    bgd, fgd = np.zeros((1, 65), np.float64), np.zeros((1, 65), np.float64)
+    cv2.setRNGSeed(17)
+    cv2.grabCut(sub, gc, None, bgd, fgd, 5, cv2.GC_INIT_WITH_MASK)
+    out = np.zeros_like(m)
+    out[y0:y1, x0:x1] = (gc == cv2.GC_FGD) | (gc == cv2.GC_PR_FGD)
+    if not out.any():
+        return m
+    return out
+
+
+def disk(r):
+    r = max(0, int(round(r)))
+    return cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * r + 1, 2 * r + 1))
+
+
+def object_mask(img, e):
+    H, W = img.shape[:2]
+    m = shape_mask(e, H, W)
+    if not m.any():
+        raise ValueError('the shape holds no pixel')
+    if e.get('grabcut'):
+        m = grabcut(img, m)
+    return m
+
+
+def soft(m, grow, feather):
+    a = m.astype(np.uint8)
+    if grow > 0:
+        a = cv2.dilate(a, disk(grow))
+    a = a.astype(np.float32)
+    if feather > 0:
+        a = cv2.GaussianBlur(a, (0, 0), feather)
+    return a
+
+
+def shifted(img, dx, dy):
+    """The photo moved so that pixel (x, y) shows what was at (x + dx, y + dy)."""
+    M = np.float32([[1, 0, -dx], [0, 1, -dy]])
+    H, W = img.shape[:2]
+    return cv2.warpAffine(img, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
+
+
+def ring(m, inner, outer):
+    return cv2.dilate(m.astype(np.uint8), disk(outer)) > cv2.dilate(m.astype(np.uint8), disk(inner))
+
+
+def filled(upper, hole, e):
+    """The photo with the hole's place filled (the hole as a boolean mask)."""
+    how = e.get('fill', 'inpaint')
+    if how == 'inpaint':
+        u8 = np.clip(np.rint(upper), 0, 255).astype(np.uint8)
+        out = cv2.inpaint(u8, hole.astype(np.uint8), 5, cv2.INPAINT_TELEA)
+        return out.astype(np.float32)
+    dx, dy = how
+    src = shifted(upper, dx, dy)
+    if e.get('match'):
+        r = ring(hole, 2, 6)
+        src = src + (upper[r].mean(axis=0) - src[r].mean(axis=0))
+    if e.get('blend') == 'poisson':
+        grown = cv2.dilate(hole.astype(np.uint8), disk(3))
+        ys, xs = np.nonzero(grown)
+        x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+        # seamlessClone centres the source's box on the given point
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        s8 = np.clip(np.rint(src), 0, 255).astype(np.uint8)
+        d8 = np.clip(np.rint(upper), 0, 255).astype(np.uint8)
+        box = np.zeros_like(grown)
+        box[y0:y1, x0:x1] = grown[y0:y1, x0:x1] * 255
+        out = cv2.seamlessClone(s8, d8, box, (int(cx), int(cy)), cv2.NORMAL_CLONE)
+        return out.astype(np.float32)
+    return src
+
+
+def transform(e, m):
+    """The affine map of a pasted object: scaled about its anchor, then moved by "to"."""
+    f = e.get('factor', 1.0)
+    fx, fy = (f, f) if isinstance(f, (int, float)) else f
+    ys, xs = np.nonzero(m)
+    anchor = e.get('anchor')
+    if anchor == 'base':
+        ax, ay = xs.mean(), ys.max() + 0.5
+    elif anchor:
+        ax, ay = anchor
+    else:
+        ax, ay = xs.mean(), ys.mean()
+    dx, dy = e.get('to', (0, 0))
+    return np.float32([[fx, 0, ax - fx * ax + dx], [0, fy, ay - fy * ay + dy]])
+
+
+def pasted(upper, m, e):
+    """The object's pixels and its soft matte at their new place."""
+    H, W = upper.shape[:2]
+    a = soft(m, e.get('grow', 0), e.get('feather', 1.0))
+    M = transform(e, m)
+    img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
+    a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
+    return img * e.get('shade', 1.0), a
+
+
+def recoloured(upper, e):
+    lab = cv2.cvtColor(np.clip(upper, 0, 255) / 255.0, cv2.COLOR_RGB2Lab)
+    L, A, B = lab[..., 0], lab[..., 1], lab[..., 2]
+    t = np.radians(e.get('hue', 0.0))
+    c = e.get('chroma', 1.0)
+    da, db = e.get('tint', (0.0, 0.0))
+    A2 = (A * np.cos(t) - B * np.sin(t)) * c + da
+    B2 = (A * np.sin(t) + B * np.cos(t)) * c + db
+    L2 = np.clip(L + e.get('light', 0.0), 0, 100)
+    out = cv2.cvtColor(np.dstack([L2, A2, B2]).astype(np.float32), cv2.COLOR_Lab2RGB)
+    return np.clip(out * 255.0, 0, 255)
+
+
+def layers(upper, e):
+    """(new pixels, matte) pairs, laid over the photo in order."""
+    kind = e['kind']
+    if kind not in KINDS:
+        raise ValueError(f'unknown kind {kind!r}')
+    m = object_mask(upper, e)
+    out = []
+    if kind in ('remove', 'move') or (kind in ('enlarge', 'reshape') and 'fill' in e):
+        hole = cv2.dilate(m.astype(np.uint8), disk(e.get('grow', 2) if kind == 'remove' else 2)) > 0
+        fe = e.get('fill_feather', e.get('feather', 2.0) if kind == 'remove' else 2.0)
+        out.append((filled(upper, hole, e), soft(hole, 1, fe)))
+    if kind == 'recolour':
+        out.append((recoloured(upper, e), soft(m, e.get('grow', 0), e.get('feather', 1.0))))
+    if kind in ('add', 'move', 'enlarge', 'reshape'):
+        out.append(pasted(upper, m, e))
+    return out
+
+
+def apply(upper, lower, pt, e, label=''):
+    """The lower photo with this edit made about point pt."""
+    H, W = upper.shape[:2]
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    r = np.hypot(xx - pt[0], yy - pt[1])
+    limit = np.clip((LIMIT - r) / 3.0, 0.0, 1.0)
+    lower = lower.copy()
+    for new, a in layers(upper, e):
+        a = np.clip(a, 0.0, 1.0)
+        cut = float((a * (1 - limit)).max())
+        if cut > 0.05:
+            print(f'{label}: the {e["kind"]} reaches beyond {LIMIT - 3:.0f} px of the point and is cut '
+                  f'there (matte {cut:.2f})', file=sys.stderr)
+        a = (a * limit)[..., None]
+        lower = lower * (1 - a) + new * a
+    return lower

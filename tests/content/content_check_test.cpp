@@ -50,7 +50,6 @@ constexpr double kNoise = 10.0;
 // clang-format off
 const std::set<int> kFirstGeneration = {
     1,
-    2,
     3,
     4,
     5,
@@ -90,7 +89,6 @@ const std::set<int> kFirstGeneration = {
     41,
     42,
     43,
-    44,
     45,
     46,
     47,

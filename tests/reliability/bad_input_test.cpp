@@ -469,6 +469,8 @@ TEST(BadContent, EveryProgramStopsWithTheErrorAndStatus2) {
     const std::string headless = " --headless --script " + (dir / "script.txt").string();
     for (const Case& c : faults) {
         for (const std::string& mode : {headless, std::string()}) {
+            // A build without a window has no desktop program to try.
+            if (mode.empty() && SL_EXE_HAS_WINDOW == 0) continue;
             SCOPED_TRACE(std::string(c.what) + (mode.empty() ? ", desktop" : ", headless"));
             TempDir copy;
             copy_tables(copy.path());

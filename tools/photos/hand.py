@@ -24,7 +24,7 @@ import sys
 import cv2
 import numpy as np
 
-LIMIT = 31.0        # no change from this radius outwards (the content check allows 34)
+LIMIT = 33.0        # no change from this radius outwards (the content check allows 34)
 KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape')
 
 

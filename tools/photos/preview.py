@@ -4,12 +4,14 @@
     preview.py --level 5 --photo rocket --width 900 --x 120 --y 40 [--out FILE] [--zoom 2]
     preview.py --level 5 --photo rocket --width 900 --full    # the whole scaled photo
     preview.py --level 5                                      # the level's plan as it stands
+    preview.py --level 5 --spots                              # each point's surround, enlarged
 
 Draws the 480x236 upper photo (or, with --full, the whole photo at that width with the crop's
 box) enlarged --zoom times, with a 20 px grid numbered every 100 px in upper-photo pixels, the
 level's five points with their 20 px circles, and, from the plan, each hand-named edit's shape
 (yellow) and where a pasted copy goes (cyan). Prints the photo's own size: the width may not
-exceed it. Needs the unpacked packages (make.sh puts them in build/photo-packages/x).
+exceed it. --spots shows instead each point's 96 px surround enlarged 4 times with a 10 px
+grid numbered in upper-photo pixels, for naming objects by their pixels. Needs the unpacked packages (make.sh puts them in build/photo-packages/x).
 """
 import argparse
 import os
@@ -47,13 +49,14 @@ def outline(d, m, z, colour, ox=0, oy=0):
             d.line(pts + pts[:1], fill=colour, width=1)
 
 
-def draw(img, pts, z, edits=None, upper=None, ox=0, oy=0):
+def draw(img, pts, z, edits=None, upper=None, ox=0, oy=0, lines=True, first=1):
     """img: the picture shown; (ox, oy): where the upper photo's origin lies in it."""
     h, w = img.shape[:2]
     base = Image.fromarray(np.clip(np.rint(img), 0, 255).astype(np.uint8)).resize((w * z, h * z), Image.NEAREST)
     over = Image.new('RGBA', base.size, (0, 0, 0, 0))
     d = ImageDraw.Draw(over)
-    grid(d, w, h, z, -ox, -oy)
+    if lines:
+        grid(d, w, h, z, -ox, -oy)
     for key, e in sorted((edits or {}).items()):
         if not hand.is_hand(e):
             continue
@@ -72,8 +75,36 @@ def draw(img, pts, z, edits=None, upper=None, ox=0, oy=0):
         r = 20 * z
         d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=(255, 40, 40, 255), width=2)
         d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=(255, 40, 40, 255))
-        d.text((cx + 4, cy - r - 12), str(i + 1), fill=(255, 80, 80, 255))
+        d.text((cx + 4, cy - r - 12), str(i + first), fill=(255, 80, 80, 255))
     return Image.alpha_composite(base.convert('RGBA'), over).convert('RGB')
+
+
+def spots(upper, pts, edits, z=4, half=48):
+    """The five points' surrounds side by side, each with its own grid."""
+    tiles = []
+    for i, (x, y) in enumerate(pts):
+        x0, y0 = x - half, y - half
+        pad = np.zeros((2 * half, 2 * half, 3), np.float32)
+        sx0, sy0 = max(0, x0), max(0, y0)
+        sx1, sy1 = min(upper.shape[1], x + half), min(upper.shape[0], y + half)
+        pad[sy0 - y0:sy1 - y0, sx0 - x0:sx1 - x0] = upper[sy0:sy1, sx0:sx1]
+        img = draw(pad, [(x, y)], z, edits, upper, -x0, -y0, lines=False, first=i + 1)
+        d = ImageDraw.Draw(img)
+        for gx in range(x0 - x0 % 10 + 10, x0 + 2 * half, 10):
+            d.line([((gx - x0) * z, 0), ((gx - x0) * z, 2 * half * z)], fill=(90, 90, 90) if gx % 50 else (200, 200, 90))
+            if gx % 50 == 0:
+                d.text(((gx - x0) * z + 2, 2), str(gx), fill=(255, 255, 0))
+        for gy in range(y0 - y0 % 10 + 10, y0 + 2 * half, 10):
+            d.line([(0, (gy - y0) * z), (2 * half * z, (gy - y0) * z)], fill=(90, 90, 90) if gy % 50 else (200, 200, 90))
+            if gy % 50 == 0:
+                d.text((2, (gy - y0) * z + 2), str(gy), fill=(255, 255, 0))
+        d.text((4, 2 * half * z - 14), f'point {i + 1} at ({x}, {y})', fill=(255, 80, 80))
+        tiles.append(img)
+    w = tiles[0].width
+    out = Image.new('RGB', (3 * w + 8, 2 * w + 4), (24, 24, 28))
+    for i, t in enumerate(tiles):
+        out.paste(t, ((i % 3) * (w + 4), (i // 3) * (w + 4)))
+    return out
 
 
 def main():
@@ -85,6 +116,7 @@ def main():
     ap.add_argument('--y', type=int, default=0)
     ap.add_argument('--full', action='store_true', help='the whole photo at this width, with the crop\'s box')
     ap.add_argument('--zoom', type=int, default=2)
+    ap.add_argument('--spots', action='store_true', help='each point\'s surround enlarged, with a finer grid')
     ap.add_argument('--packages', default=os.path.join(os.environ.get('SL_PHOTO_WORK', os.path.join(
         ROOT, 'build', 'photo-packages')), 'x'))
     ap.add_argument('--plans', default=pool.PLANS)
@@ -114,7 +146,7 @@ def main():
         upper = make_pairs.take_crop(photo, sw, x0, y0)
         if upper.shape[:2] != (236, 480):
             sys.exit(f'the crop at ({x0}, {y0}) runs off the photo ({sw}x{sh})')
-        img = draw(upper, pts, args.zoom, edits, upper)
+        img = spots(upper, pts, edits) if args.spots else draw(upper, pts, args.zoom, edits, upper)
     out = args.out or os.path.join(ROOT, 'build', 'photos', 'preview', f'level{args.level:02d}.png')
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     img.save(out)

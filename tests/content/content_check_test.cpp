@@ -80,7 +80,6 @@ const std::set<int> kFirstGeneration = {
     35,
     36,
     37,
-    38,
     39,
     40,
     41,

@@ -109,6 +109,8 @@ void load_save(Game& g) {
     for (int n = 1; n <= 61; ++n) {
         if (read(level_key(n), 1, 2, v)) g.s.nivel[static_cast<size_t>(n)] = static_cast<int>(v);
     }
+    long long taught = 0;
+    read("taught", 0, 1, taught);
     if (const auto text = ini.read(kData, "objetos")) {
         any_key = true;
         if (auto grid = Grid::from_text(*text)) {
@@ -185,6 +187,9 @@ void load_save(Game& g) {
             break;
     }
     ini.close();
+    // A save from before the lesson existed, or one whose value is damaged, has no word on it:
+    // a save that shows play has had its first play.
+    g.s.taught = taught == 1 || shows_play(g);
     // A level whose five differences are all recorded was won, even when the game ended before
     // the save after the win (which records the level as completed): count it as completed, as
     // the play button and the level select already do, so its finds are never counted twice.
@@ -196,6 +201,19 @@ void load_save(Game& g) {
     }
 }
 
+bool shows_play(const Game& g) {
+    const GameState& s = g.s;
+    if (g.score != 0 || s.ok > 0 || s.no > 0 || s.hint > 0 || s.up > 0 || s.lose > 0 || s.level > 1)
+        return true;
+    for (int n = 1; n <= Grid::kRows; ++n) {
+        if (s.nivel_of(n) == 2) return true;
+        for (int c = 0; c < Grid::kCols; ++c) {
+            if (s.grid.get(n - 1, c) != 0) return true;
+        }
+    }
+    return false;
+}
+
 void save_keys(Game& g, std::initializer_list<std::string_view> keys) {
     IniStore& ini = g.pf.ini;
     ini.open(kSaveFile);
@@ -204,6 +222,8 @@ void save_keys(Game& g, std::initializer_list<std::string_view> keys) {
             ini.write(kData, "objetos", g.s.grid.text());
         } else if (key == "marcador") {
             ini.write(kGlobal, "marcador", g.score);
+        } else if (key == "taught") {
+            ini.write(kGlobal, "taught", g.s.taught ? 1 : 0);
         } else if (key.size() == 2 && key[0] >= '0' && key[0] <= '9') {
             const int n = (key[0] - '0') * 10 + (key[1] - '0');
             ini.write(kGlobal, key, g.s.nivel_of(n));

@@ -19,9 +19,15 @@ inline constexpr const char* kBadSaveFile = "save.ini.bad";
 // standard error.
 void load_save(Game& g);
 
+// Whether the stored numbers show that the game has been played: a score, a find, a miss, a
+// hint, a level won or lost, or anything in the progress grid. Such a save has had its first
+// play, whether or not it says "taught".
+bool shows_play(const Game& g);
+
 // Opens the file, writes the named keys in the order given, closes it. Keys: "marcador",
 // "level", "review", "up", "lose", "hint", "ok", "no", "sonido", "musica", "mute", "vibrar",
-// "objetos" (the grid), and "01".."61" (level status).
+// "taught" (the first play's lesson was read), "objetos" (the grid), and "01".."61" (level
+// status).
 void save_keys(Game& g, std::initializer_list<std::string_view> keys);
 // The save after a win: the numbers, the grid, then every level status "01".."61".
 void save_after_win(Game& g);

@@ -149,6 +149,7 @@ void draw_win_panel(Game& g, Entity& e) {
 // The level number's ribbon stands over the screen, not in the scene: the magnifier's views
 // never show it magnified.
 void draw_caption(Game& g, Entity& e) {
+    if (!g.s.taught) return;  // the first play's lesson stands there
     g.draw_sprite(e);
     g.draw_text("fnt_level", 240, 238, std::to_string(static_cast<int>(g.s.level)), kWhite, Align::Center);
 }
@@ -185,7 +186,9 @@ void add_controller(Registry& r) {
                                e.num(field::showlevel) = 0;
                                remove_all(g, "level_caption");
                            })
-                     .with(Event::Draw, draw_hud);
+                     .with(Event::ReleaseAny, [](Game& g, Entity&) { end_lesson(g); })
+                     .with(Event::Draw, draw_hud)
+                     .with(Event::DrawGui, [](Game& g, Entity&) { draw_lesson(g); });
     info.layer = -10;
     // Panels: art only, in front of the heads-up display; the level number's ribbon behind it.
     for (auto [kind, art] : {std::pair{"win_first", "spr_win_first"}, std::pair{"win_c", "spr_win"},

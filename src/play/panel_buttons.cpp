@@ -10,6 +10,7 @@ void add_panel_buttons(Registry& r) {
     r.kind("backmenu").with(Event::Back, [](Game& g, Entity&) {
         button_sound(g);
         if (g.s.back == 0) {
+            keep_lesson(g);
             g.pf.audio.stop("sound_background");
             g.go_to("room_00_start");
         }

@@ -47,6 +47,17 @@ void add_credit_button(Registry& r);
 // The mode, the bars, the button art and `back` stay as they are.
 void magnifier_hide_views(Game& g);
 
+// The first play's lesson (lesson.cpp), drawn by the level controller over the screen while
+// `taught` is false, and put away by the first release anywhere on the play screen; the back
+// key's way out keeps it put away in the save.
+struct LessonBox {
+    double x, y, w, h;
+};
+LessonBox lesson_box(int idioma);
+void draw_lesson(Game& g);
+void end_lesson(Game& g);
+void keep_lesson(Game& g);
+
 // The credit message of a level in the language `idioma` ("Level: 7#Web: ..."); empty for a
 // level outside 1-50.
 std::string credit_message(const Content& c, int level, int idioma);

@@ -34,6 +34,8 @@ void set_start_values(GameState& s) {
     s.back = V::back;
     for (size_t i = 1; i < s.nivel.size(); ++i) s.nivel[i] = V::nivel;
     s.nivel_set = true;
+    s.taught = false;
+    s.taught_unsaved = false;
 }
 
 }  // namespace sl

@@ -44,6 +44,10 @@ struct GameState {
     bool grid_set = false;
     std::vector<EntityId> l;  // hint candidates
     bool l_set = false;
+    // The first play's lesson has been read (the save's "taught", or a save that shows play):
+    // the play screen shows it while this is false.
+    bool taught = false;
+    bool taught_unsaved = false;  // put away by a tap that saved no play: the key is still to write
 
     int nivel_of(int lvl) const { return lvl >= 1 && lvl <= 99 ? nivel[static_cast<size_t>(lvl)] : 0; }
     // The progress grid row of the current level.

@@ -154,6 +154,7 @@ TEST(Golden, DesktopWindowAtScaleOneAndTwo) {
     }
     Play p("", 1, "en");
     p.run("display 480 690\n");
+    p.g().s.taught = true;  // a player past the first play's lesson
     p.open_level(1);
     p.s->wait(150);  // past the level number's ribbon
     expect_window_golden(p.g(), "window_play_en_x1", 480, 690);

@@ -16,7 +16,9 @@ blurred by "feather" px. Kinds:
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
 
-"shade" multiplies a pasted object's colour (1.0 keeps it). Every change fades out between
+"shade" multiplies a pasted object's colour (1.0 keeps it). An add with "outside": true copies
+an object from anywhere in the scaled photo, beyond the crop too (a cloud from another part of
+the sky): its shape is still in upper-photo pixels, so it may lie off the 480x236 crop. Every change fades out between
 LIMIT - 3 and LIMIT px of the point, so nothing farther off differs. Deterministic: GrabCut
 runs with a fixed seed.
 """
@@ -190,6 +192,29 @@ def pasted(upper, m, e):
     return img * e.get('shade', 1.0), a
 
 
+def pasted_outside(photo, origin, e, H, W):
+    """As pasted, but the object is read from the whole scaled photo; origin is where the
+    upper photo's (0, 0) lies in it."""
+    ox, oy = origin
+    moved = dict(e)
+    if 'poly' in e:
+        moved['poly'] = [[[x + ox, y + oy] for x, y in p] for p in
+                         ([e['poly']] if isinstance(e['poly'][0][0], (int, float)) else e['poly'])]
+    else:
+        x0, y0, x1, y1 = e['rect']
+        moved['rect'] = [x0 + ox, y0 + oy, x1 + ox, y1 + oy]
+    if isinstance(e.get('anchor'), (list, tuple)):
+        moved['anchor'] = [e['anchor'][0] + ox, e['anchor'][1] + oy]
+    m = object_mask(photo, moved)
+    a = soft(m, e.get('grow', 0), e.get('feather', 1.0))
+    M = transform(moved, m)
+    M[0, 2] -= ox
+    M[1, 2] -= oy
+    img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
+    a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
+    return img * e.get('shade', 1.0), a
+
+
 def recoloured(upper, e):
     lab = cv2.cvtColor(np.clip(upper, 0, 255) / 255.0, cv2.COLOR_RGB2Lab)
     L, A, B = lab[..., 0], lab[..., 1], lab[..., 2]
@@ -203,11 +228,15 @@ def recoloured(upper, e):
     return np.clip(out * 255.0, 0, 255)
 
 
-def layers(upper, e):
+def layers(upper, e, photo=None, origin=(0, 0)):
     """(new pixels, matte) pairs, laid over the photo in order."""
     kind = e['kind']
     if kind not in KINDS:
         raise ValueError(f'unknown kind {kind!r}')
+    if e.get('outside'):
+        if kind != 'add' or photo is None:
+            raise ValueError('"outside" is for an add, with the whole photo at hand')
+        return [pasted_outside(photo.astype(np.float32), origin, e, *upper.shape[:2])]
     m = object_mask(upper, e)
     out = []
     if kind in ('remove', 'move') or (kind in ('enlarge', 'reshape') and 'fill' in e):
@@ -221,14 +250,15 @@ def layers(upper, e):
     return out
 
 
-def apply(upper, lower, pt, e, label=''):
-    """The lower photo with this edit made about point pt."""
+def apply(upper, lower, pt, e, label='', photo=None, origin=(0, 0)):
+    """The lower photo with this edit made about point pt (photo: the whole scaled photo,
+    whose pixel origin is the upper photo's (0, 0), for an add from outside the crop)."""
     H, W = upper.shape[:2]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     r = np.hypot(xx - pt[0], yy - pt[1])
     limit = np.clip((LIMIT - r) / 3.0, 0.0, 1.0)
     lower = lower.copy()
-    for new, a in layers(upper, e):
+    for new, a in layers(upper, e, photo, origin):
         a = np.clip(a, 0.0, 1.0)
         cut = float((a * (1 - limit)).max())
         if cut > 0.05:

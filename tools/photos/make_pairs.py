@@ -154,7 +154,8 @@ def seed_of(n, i):
     return 1000 * n + i
 
 
-def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', avoid=None):
+def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', avoid=None,
+               photo=None, origin=(0, 0)):
     """Edit the five points. recorded: the plan's edits (made again as they stand; one that
     no longer applies is chosen again); otherwise the cheapest visible edit per point,
     varied in kind. avoid maps a point to edit kinds judged unnatural there on review."""
@@ -173,7 +174,8 @@ def edit_level(upper, pts, n, recorded=None, repeat_cost=9.0, subject='made', av
         e = None
         if recorded and recorded.get(key) and hand.is_hand(recorded[key]):
             # an edit that names its object by hand is made as written, never chosen again
-            lower = hand.apply(upper, lower, pt, recorded[key], label=f'level {n} point {key}')
+            lower = hand.apply(upper, lower, pt, recorded[key], label=f'level {n} point {key}',
+                               photo=photo, origin=origin)
             chosen[key] = recorded[key]
             used[recorded[key]['kind']] = used.get(recorded[key]['kind'], 0) + 1
             continue
@@ -442,7 +444,9 @@ def main():
         check_crop(photos[p['photo']], p, n)
         upper = take_crop(photos[p['photo']], p['width'], p['x'], p['y'])
         lower, chosen, total = edit_level(upper, levels[n], n, p.get('edits'),
-                                          subject=by_key[p['photo']]['subject'], avoid=p.get('avoid'))
+                                          subject=by_key[p['photo']]['subject'], avoid=p.get('avoid'),
+                                          photo=scaled(photos[p['photo']], p['width']),
+                                          origin=(p['x'], p['y']))
         p['edits'] = chosen
         out = os.path.join(args.out, 'photos', f'level{n:02d}.jpg')
         save_jpeg(compose(upper, lower), out)

@@ -7,6 +7,31 @@ mergeInto(LibraryManager.library, {
   $SLW: {
     ctx: null,
     dirty: 1,
+    // Something drawn has changed: the next frame draws, and comes at the next display frame.
+    setDirty: function () {
+      SLW.dirty = 1;
+      SLW.wake();
+    },
+    // --- the frame loop (sl_web_run): display frames while the picture moves; while it stands
+    // still the game asks for a rest, and its frames run in batches every REST_MS, which leaves
+    // the browser with no frame of its own to make. A hidden page rests on display frames,
+    // which the browser holds back, as before.
+    REST_MS: 100,
+    raf: 0,
+    timer: 0,
+    turn: function () {
+      SLW.raf = 0;
+      SLW.timer = 0;
+      const next = Module['_sl_web_frame']();
+      if (next === 2 && !document.hidden) SLW.timer = setTimeout(SLW.turn, SLW.REST_MS);
+      else if (next) SLW.raf = requestAnimationFrame(SLW.turn);
+    },
+    wake: function () {
+      if (!SLW.timer) return;
+      clearTimeout(SLW.timer);
+      SLW.timer = 0;
+      SLW.raf = requestAnimationFrame(SLW.turn);
+    },
     drawn: 0,
     images: [],
     fontState: 0, // 1 once the font's faces are known to the page
@@ -60,7 +85,7 @@ mergeInto(LibraryManager.library, {
       SLW.texts.set(key, 1);
       document.fonts.load(spec, s).catch(function () {}).then(function () {
         SLW.texts.set(key, 2);
-        SLW.dirty = 1;
+        SLW.setDirty();
       });
       return false;
     },
@@ -201,7 +226,17 @@ mergeInto(LibraryManager.library, {
 
   sl_web_take_dirty__deps: ['$SLW'],
   // A resized canvas has lost its pixels.
-  sl_web_take_dirty__postset: 'Module.slCanvasResized = function () { SLW.dirty = 1; };',
+  sl_web_take_dirty__postset: 'Module.slCanvasResized = function () { SLW.setDirty(); };',
+  sl_web_run__deps: ['$SLW'],
+  sl_web_run: function () {
+    SLW.raf = requestAnimationFrame(SLW.turn);
+  },
+
+  sl_web_wake__deps: ['$SLW'],
+  sl_web_wake: function () {
+    SLW.wake();
+  },
+
   sl_web_take_dirty: function () {
     const d = SLW.dirty;
     SLW.dirty = 0;
@@ -226,11 +261,11 @@ mergeInto(LibraryManager.library, {
       img.bmp = bmp;
       img.state = 2;
       SLW.track(name, 2);
-      SLW.dirty = 1;
+      SLW.setDirty();
     }).catch(function (e) {
       img.state = 3;
       SLW.track(name, 3);
-      SLW.dirty = 1;
+      SLW.setDirty();
       console.warn('second-look: cannot load image ' + name + '; drawing a placeholder', e);
     }).finally(function () {
       if (--SLW.imagesLoading === 0) setTimeout(SLW.pumpSounds, SLW.QUIET_MS);

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Makes the web site smaller on the wire (run by web/site.cmake).
 
-    pack-site.py images SITE_DIR    WebP twins of the interface art where smaller, and the game
+    pack-site.py images SITE_DIR    WebP twins of the art and photos where smaller, and the game
                                     font cut into WOFF2 parts by script; prints the page's lists
     pack-site.py compress SITE_DIR  .br and .gz twins of every compressible file
     pack-site.py report SITE_DIR    what each part of the site weighs, raw and on the wire
 
 `images` prints two lines: the art files (under assets/) that have a .webp twin, and the font
 parts as `file|unicode-range` items joined by spaces. The page's shell reads both (index.html's
-data-webp and data-fonts). Photos and thumbnails stay as they are: their JPEG is the game's own.
+data-webp and data-fonts). The committed files stay the game's own (the desktop reads them); the
+twins are made from them at each build.
 Every step is optional: without Pillow, fontTools or brotli it leaves the site as it is, and the
 page falls back to the original files.
 """
@@ -25,7 +26,11 @@ FONT_PARTS = {
     "cjk": "U+2E80-2FFF,U+3000-303F,U+3400-9FFF,U+F900-FAFF,U+FF00-FFEF",
 }
 COMPRESSIBLE = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".svg", ".txt", ".md")
-ART_DIRS = ("ui",)
+# Folder -> WebP quality. Interface art keeps its alpha exact and takes a light loss in colour;
+# the photos (JPEG already) take a little more, which leaves their edits as clear as before at
+# about 60 % of the bytes.
+ART_DIRS = {"ui": 86, "photos": 84, "thumbs": 84}
+IMAGE_EXT = (".png", ".jpg")
 
 
 def webp_twins(site):
@@ -34,12 +39,12 @@ def webp_twins(site):
     except ImportError:
         return []
     done = []
-    for d in ART_DIRS:
+    for d, quality in ART_DIRS.items():
         root = os.path.join(site, "assets", d)
         if not os.path.isdir(root):
             continue
         for name in sorted(os.listdir(root)):
-            if not name.endswith(".png"):
+            if not name.endswith(IMAGE_EXT):
                 continue
             src = os.path.join(root, name)
             dst = src[:-4] + ".webp"
@@ -54,7 +59,7 @@ def webp_twins(site):
                     im = im.convert("RGB" if opaque else "RGBA")
                     out = io.BytesIO()
                     # Art with transparent edges keeps its alpha exact; colours take a light loss.
-                    im.save(out, "WEBP", quality=86, method=6, alpha_quality=100)
+                    im.save(out, "WEBP", quality=quality, method=6, alpha_quality=100)
             except Exception:  # not an image the encoder takes: the original stays
                 continue
             data = out.getvalue()
@@ -177,7 +182,7 @@ def report(site):
         for f in mine:
             size = os.path.getsize(os.path.join(site, f))
             raw += size
-            if f.endswith(".png") and f[:-4] + ".webp" in have:
+            if f.endswith(IMAGE_EXT) and f[:-4] + ".webp" in have:
                 continue  # the page fetches the twin, counted as its own file
             if f == "assets/fonts/game.otf" and any(x.endswith(".woff2") for x in have):
                 continue

@@ -18,7 +18,7 @@
   const loadingText = document.getElementById('loading-text');
   const data = (document.currentScript && document.currentScript.dataset) || {};
   const gameScript = data.game;
-  // Art with a smaller WebP twin on the site, and the font's parts with their unicode ranges
+  // Art and photos with a smaller WebP twin on the site, and the font's parts with their unicode ranges
   // (web/pack-site.py); without them the original files are fetched.
   const webp = new Set((data.webp || '').split(' ').filter(Boolean));
   const fontParts = (data.fonts || '').split(' ').filter(Boolean).map((p) => {
@@ -146,7 +146,7 @@
 
   // The site's URL of an asset file ('ui/x.png'), its WebP twin where the site has one.
   function assetUrl(file) {
-    return 'assets/' + (webp.has(file) ? file.replace(/\.png$/, '.webp') : file);
+    return 'assets/' + (webp.has(file) ? file.replace(/\.(png|jpg)$/, '.webp') : file);
   }
 
   function assetPath(path) {
@@ -205,17 +205,17 @@
   const kept = new Set();
   function keep(paths) {
     const sw = navigator.serviceWorker && navigator.serviceWorker.controller;
-    const fresh = paths.map((p) => (p.charAt(0) === '/' ? p.slice(1) : p)).filter((p) => !kept.has(p));
+    const fresh = paths.map((p) => fetchedAs(p.charAt(0) === '/' ? p.slice(1) : p)).filter((p) => !kept.has(p));
     if (!sw || !fresh.length) return;
     fresh.forEach((p) => kept.add(p));
     sw.postMessage({ type: 'keep', paths: fresh });
   }
-  // The file the page fetched for an asset path ('/assets/ui/x.png' may have come as x.webp).
+  // The file the page fetches for an asset path ('assets/ui/x.png' may come as x.webp).
   function fetchedAs(path) {
-    return path.startsWith('/assets/') ? assetUrl(path.slice('/assets/'.length)) : path;
+    return path.startsWith('assets/') ? assetUrl(path.slice('assets/'.length)) : path;
   }
   function keepUsed() {
-    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => fetchedAs(p)));
+    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => p));
   }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
@@ -386,7 +386,7 @@
     slAssetStates: () => Object.fromEntries(assets),
     slTrackAsset: (path, state) => {
       assets.set(path, state);
-      if (state === ASSET_STATE.ready) keep([fetchedAs(path)]);
+      if (state === ASSET_STATE.ready) keep([path]);
     },
     slKeep: keep,
     slAssetUrl: assetUrl,

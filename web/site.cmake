@@ -51,7 +51,7 @@ foreach(_f IN LISTS _files)
   list(APPEND _lazy "assets/${_f}")
 endforeach()
 
-# The smaller twins: WebP art and the font's parts.
+# The smaller twins: WebP art and photos, and the font's parts.
 set(_webp "")
 set(_fonts "")
 if(PYTHON)
@@ -71,7 +71,7 @@ endif()
 string(REPLACE " " ";" _webp_list "${_webp}")
 foreach(_f IN LISTS _webp_list)
   if(_f)
-    string(REGEX REPLACE "\\.png$" ".webp" _t "assets/${_f}")
+    string(REGEX REPLACE "\\.(png|jpg)$" ".webp" _t "assets/${_f}")
     list(APPEND _lazy "${_t}")
   endif()
 endforeach()

@@ -79,7 +79,6 @@ const std::set<int> kFirstGeneration = {
     35,
     36,
     37,
-    38,
     39,
     40,
     41,

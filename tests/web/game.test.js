@@ -119,6 +119,12 @@ test('web build', { skip: missing || false }, async (t) => {
 
   await t.test('a still screen is not drawn again while the game runs on', opts, () =>
     h.session(browser, phone, site, async ({ page, server }) => {
+      // Display frames the page asks the browser for.
+      await page.addInitScript(() => {
+        const raf = window.requestAnimationFrame.bind(window);
+        window.slBenchRafs = 0;
+        window.requestAnimationFrame = (f) => { window.slBenchRafs++; return raf(f); };
+      });
       await h.openToMenu(page, server.url);
       await h.tapPlay(page);
       await assetsSettled(page);
@@ -126,12 +132,16 @@ test('web build', { skip: missing || false }, async (t) => {
       const at = async () => ({
         frame: (await h.dump(page)).frame,
         drawn: await page.evaluate(() => Module.slFramesDrawn()),
+        rafs: await page.evaluate(() => window.slBenchRafs),
       });
       const a = await at();
       await page.waitForTimeout(1000);
       const b = await at();
       assert.ok(b.frame - a.frame >= 20, `the game's frames run on (${a.frame} -> ${b.frame})`);
       assert.ok(b.drawn - a.drawn <= 1, `frames drawn while nothing moved: ${b.drawn - a.drawn}`);
+      // Resting, the game's frames run in batches and the browser makes no frames for it.
+      assert.ok(b.rafs - a.rafs < (b.frame - a.frame) / 3,
+        `display frames asked for while still: ${b.rafs - a.rafs} for ${b.frame - a.frame} game frames`);
       // A tap that changes the picture is drawn.
       await h.tapGame(page, 240, 120);
       await h.waitInPage(page, (n) => Module.slFramesDrawn() > n, b.drawn, 'a frame drawn after the tap');
@@ -144,6 +154,16 @@ test('web build', { skip: missing || false }, async (t) => {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await h.tapPlay(page);
       await assetsSettled(page);
+      // The next three levels are kept in the very form the page fetches them in.
+      const photoOf = (n) => page.evaluate((f) => Module.slAssetUrl(f), `photos/level0${n}.jpg`);
+      const ahead = await Promise.all([2, 3, 4].map(photoOf));
+      await h.waitInPage(page, async (want) => {
+        const names = new Set();
+        for (const k of await caches.keys()) {
+          for (const r of await (await caches.open(k)).keys()) names.add(new URL(r.url).pathname.slice(1));
+        }
+        return want.every((p) => names.has(p));
+      }, ahead, `the next levels kept (${ahead})`);
 
       await server.close(); // the network is gone
       const errors = h.watchErrors(page);

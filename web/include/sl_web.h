@@ -45,6 +45,13 @@ void sl_web_draw(const double* cmds, int n, const char* const* texts);
  * resized): the next frame must be drawn even if its commands are the same. Clears the flag. */
 int sl_web_take_dirty(void);
 double sl_web_text_width(const char* text, double px); /* in pixels at size px */
+/* The frame loop: the page calls sl_web_frame() at each display frame while it returns
+ * SL_WEB_FRAME_DISPLAY, every 100 ms while it returns SL_WEB_FRAME_REST (a still picture:
+ * the game's frames run in small batches, nothing is drawn), and never again after
+ * SL_WEB_FRAME_STOP. Input or a change on the page (sl_web_wake) ends a rest at once. */
+enum { SL_WEB_FRAME_STOP = 0, SL_WEB_FRAME_DISPLAY = 1, SL_WEB_FRAME_REST = 2 };
+void sl_web_run(void);  /* starts calling sl_web_frame() */
+void sl_web_wake(void); /* the next frame comes at the next display frame */
 
 /* Sounds through Web Audio; the context is made at the first tap. */
 void sl_web_audio_play(const char* name, int loop);
@@ -54,6 +61,7 @@ void sl_web_audio_gain(const char* name, int value);
 void sl_web_audio_volume(int value);
 
 /* Provided by the backend. */
+int sl_web_frame(void);        /* one turn of the frame loop; what the page does next */
 void sl_web_back(void);        /* queue the back key for the next frame; called from JS */
 const char* sl_web_fit(void);  /* "[x, y, scale]": the game's screen on the canvas, in its pixels */
 const char* sl_web_dump(void); /* the headless dump as UTF-8 JSON, valid until the next call */

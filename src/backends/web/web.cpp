@@ -2,7 +2,9 @@
 // image decoding, Web Audio, pointer events. The page (web/shell.js, web/library.js) does the
 // browser's side; this file runs the frame loop: input queued by the page is served at the start
 // of a frame, a capped accumulator runs the fixed 60 steps a second at the display's rate, and
-// the frame is drawn only when its command list differs from the last one drawn.
+// the frame is drawn only when its command list differs from the last one drawn. While the
+// picture stands still the loop rests: the page calls it every 100 ms instead of every display
+// frame, and the steps due since run in one batch, until input or a change wakes it.
 #include "backends/web/web.hpp"
 
 #include <emscripten.h>
@@ -32,6 +34,7 @@ constexpr size_t kLogKeep = 10000;         // calls kept for the dump before old
 constexpr std::uint64_t kImageKeep = 300;  // frames an undrawn image keeps its pixels
 constexpr double kSplashMs = 2000;         // the splash the page shows before the game runs
 constexpr double kCatchUp = 0.25;          // seconds of a held-up page made up in full
+constexpr int kRestAfter = 12;             // frames not drawn before the loop rests
 
 HouseAds::Config ads_config(const Content& c) {
     return house_ads_config(c.settings);
@@ -80,6 +83,7 @@ struct WebApp {
     FrameList frame, drawn;
     int out_w = 0, out_h = 0;  // the canvas's size at the last frame
     bool drawn_any = false, first_shown = false;
+    int still = 0;  // frames in a row not drawn
     struct Slot {
         bool ready = false;
         std::uint64_t used = 0;
@@ -154,7 +158,7 @@ struct WebApp {
     void pointer(int what, double px, double py);
     void key(int k);
     bool tick();
-    void draw();
+    bool draw();
 };
 
 // what: 0 down, 1 move, 2 up; the point in canvas pixels.
@@ -168,7 +172,8 @@ void WebApp::key(int k) {
     PointerRouter::key(*game, house, k == 0, k == 1);
 }
 
-void WebApp::draw() {
+// Whether the frame was drawn.
+bool WebApp::draw() {
     int w = 0, h = 0;
     sl_web_canvas_size(&w, &h);
     if (w != out_w || h != out_h) {
@@ -189,7 +194,7 @@ void WebApp::draw() {
     build_frame(
         *game, l, &house, &dialog, [this](int id) { return image(id); }, frame);
     const bool dirty = sl_web_take_dirty() != 0;
-    if (drawn_any && !dirty && frame == drawn) return;  // the picture has not changed
+    if (drawn_any && !dirty && frame == drawn) return false;  // the picture has not changed
     std::vector<const char*> texts;
     texts.reserve(frame.texts.size());
     for (const std::string& t : frame.texts) texts.push_back(t.c_str());
@@ -201,6 +206,7 @@ void WebApp::draw() {
         first_shown = true;
     }
     drawn_any = true;
+    return true;
 }
 
 bool WebApp::tick() {
@@ -232,7 +238,7 @@ bool WebApp::tick() {
     }
     if (game->dialog() || house.screen().card) clock.drop();
     if (game->ended()) return false;
-    draw();
+    still = draw() ? 0 : still + 1;
     prefetch();
     if (log.peek().size() > kLogKeep) log.take();
     // Images not drawn for a while give their pixels back.
@@ -249,13 +255,6 @@ bool WebApp::tick() {
 }
 
 WebApp* web_app = nullptr;
-
-void web_tick() {
-    if (!web_app->tick()) {
-        emscripten_cancel_main_loop();
-        if (web_app->game->ended()) sl_web_quit();
-    }
-}
 
 }  // namespace
 
@@ -288,7 +287,7 @@ int run_web(const WebOptions& opts) {
     const int shown = static_cast<int>(std::min(sl_web_since_first_paint(), kSplashMs) / 1000 * kFrameRate);
     for (int n = 0; n < shown && !app.game->dialog() && !app.game->ended(); ++n) app.game->step();
     app.last = emscripten_get_now();
-    emscripten_set_main_loop(web_tick, 0, 0);
+    sl_web_run();
     return 0;
 }
 
@@ -298,17 +297,30 @@ std::function<bool(Game&, const std::string&, std::string&)> screenshot_function
 
 }  // namespace sl
 
+extern "C" EMSCRIPTEN_KEEPALIVE int sl_web_frame(void) {
+    sl::WebApp& app = *sl::web_app;
+    if (!app.tick()) {
+        if (app.game->ended()) sl_web_quit();
+        return SL_WEB_FRAME_STOP;
+    }
+    return app.still >= sl::kRestAfter ? SL_WEB_FRAME_REST : SL_WEB_FRAME_DISPLAY;
+}
+
 // The browser's back button: the back key, served in the next frame like the key itself.
 extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_back(void) {
     sl_web_key(0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_key(int key) {
-    if (sl::web_app) sl::web_app->input.push_back({sl::Input::Type::Key, key, 0, 0});
+    if (!sl::web_app) return;
+    sl::web_app->input.push_back({sl::Input::Type::Key, key, 0, 0});
+    sl_web_wake();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sl_web_pointer(int what, double x, double y) {
-    if (sl::web_app) sl::web_app->input.push_back({sl::Input::Type::Pointer, what, x, y});
+    if (!sl::web_app) return;
+    sl::web_app->input.push_back({sl::Input::Type::Pointer, what, x, y});
+    sl_web_wake();
 }
 
 // Where the game's 480 x 640 screen stands on the canvas: "[x, y, scale]" in canvas pixels, for

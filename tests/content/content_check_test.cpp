@@ -79,7 +79,6 @@ const std::set<int> kFirstGeneration = {
     32,
     35,
     36,
-    37,
     39,
     40,
     41,

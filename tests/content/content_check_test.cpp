@@ -58,7 +58,6 @@ const std::set<int> kFirstGeneration = {
     9,
     10,
     11,
-    12,
     13,
     14,
     16,

@@ -20,7 +20,8 @@ blurred by "feather" px. Kinds:
 edges an enlarged copy loses. An add with "outside": true copies
 an object from anywhere in the scaled photo, beyond the crop too (a cloud from another part of
 the sky): its shape is still in upper-photo pixels, so it may lie off the 480x236 crop. Every change fades out between
-LIMIT - 3 and LIMIT px of the point, so nothing farther off differs. Deterministic: GrabCut
+LIMIT - 3 and LIMIT px of the point ("reach" sets another limit for one edit), so nothing
+farther off differs. Deterministic: GrabCut
 runs with a fixed seed.
 """
 import sys
@@ -266,13 +267,14 @@ def apply(upper, lower, pt, e, label='', photo=None, origin=(0, 0)):
     H, W = upper.shape[:2]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     r = np.hypot(xx - pt[0], yy - pt[1])
-    limit = np.clip((LIMIT - r) / 3.0, 0.0, 1.0)
+    reach = float(e.get('reach', LIMIT))
+    limit = np.clip((reach - r) / 3.0, 0.0, 1.0)
     lower = lower.copy()
     for new, a in layers(upper, e, photo, origin):
         a = np.clip(a, 0.0, 1.0)
         cut = float((a * (1 - limit)).max())
         if cut > 0.05:
-            print(f'{label}: the {e["kind"]} reaches beyond {LIMIT - 3:.0f} px of the point and is cut '
+            print(f'{label}: the {e["kind"]} reaches beyond {reach - 3:.0f} px of the point and is cut '
                   f'there (matte {cut:.2f})', file=sys.stderr)
         a = (a * limit)[..., None]
         lower = lower * (1 - a) + new * a

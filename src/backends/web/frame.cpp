@@ -94,6 +94,23 @@ public:
         }
     }
 
+    // The screen's surround art around the game, copy by copy.
+    void surround(const std::string& name, const Fit& fit) {
+        const SpriteId id = g_.sprites().find(name);
+        if (id == kNoSprite) return;
+        bool asked = false;
+        for (const SurroundTile& t : surround_tiles(fit)) {
+            if (!asked) {
+                asked = true;
+                const ImageState st = images_(id);
+                if (st == ImageState::Loading) out_.waiting = true;
+                if (st != ImageState::Ready) return;
+            }
+            emit(Op::Surround, {static_cast<double>(id), t.x, t.y, t.w, t.h, t.u0, t.v0, t.u1, t.v1,
+                                t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
+        }
+    }
+
     // A sprite stretched over a box of the canvas (the house ads).
     void sprite_at(const std::string& name, double x, double y, double w, double h) {
         const SpriteId id = g_.sprites().find(name);
@@ -145,11 +162,8 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
-    // Beyond the screen its background art goes on.
-    if (!g.screen().surround().empty()) {
-        const Backdrop d = backdrop(fit);
-        b.sprite_at(g.screen().surround(), d.x, d.y, d.w, d.h);
-    }
+    // Beyond the screen its surround art goes on.
+    if (!g.screen().surround().empty()) b.surround(g.screen().surround(), fit);
     b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 
     const DrawList& list = g.render();

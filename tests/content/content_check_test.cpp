@@ -82,7 +82,6 @@ const std::set<int> kFirstGeneration = {
     40,
     41,
     42,
-    43,
     45,
     47,
     48,

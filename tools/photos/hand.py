@@ -16,7 +16,8 @@ blurred by "feather" px. Kinds:
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
 
-"shade" multiplies a pasted object's colour (1.0 keeps it). An add with "outside": true copies
+"shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
+edges an enlarged copy loses. An add with "outside": true copies
 an object from anywhere in the scaled photo, beyond the crop too (a cloud from another part of
 the sky): its shape is still in upper-photo pixels, so it may lie off the 480x236 crop. Every change fades out between
 LIMIT - 3 and LIMIT px of the point ("reach" sets another limit for one edit), so nothing
@@ -116,7 +117,24 @@ def object_mask(img, e):
         m = grabcut(img, m)
     elif e.get('refine') == 'colour':
         m = by_colour(img, m)
+    if e.get('select'):
+        m = selected(img, m, e['select'])
     return m
+
+
+def selected(img, m, sel):
+    """The shape's pixels whose Lab values lie in the given ranges ({"a": [12, 99]} keeps
+    the reddish ones: a red dome without the sky at its rim), a speck-free mask."""
+    lab = cv2.cvtColor(np.clip(img, 0, 255).astype(np.float32) / 255.0, cv2.COLOR_RGB2Lab)
+    keep = m.copy()
+    for i, ch in enumerate('Lab'):
+        if ch in sel:
+            lo, hi = sel[ch]
+            keep &= (lab[..., i] >= lo) & (lab[..., i] <= hi)
+    keep = cv2.morphologyEx(keep.astype(np.uint8), cv2.MORPH_CLOSE, disk(1)) > 0
+    if not keep.any():
+        raise ValueError('no pixel of the shape is in the selected colours')
+    return keep & m
 
 
 def soft(m, grow, feather):
@@ -190,7 +208,7 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -213,7 +231,16 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
+
+
+def sharpened(img, e):
+    """An enlarged copy is softer than the photo around it; "sharpen" (0.5-1.5) gives back
+    its edges with an unsharp mask."""
+    k = e.get('sharpen', 0.0)
+    if not k:
+        return img
+    return np.clip(img + k * (img - cv2.GaussianBlur(img, (0, 0), 1.0)), 0, 255)
 
 
 def recoloured(upper, e):

@@ -51,7 +51,6 @@ constexpr double kNoise = 10.0;
 const std::set<int> kFirstGeneration = {
     1,
     3,
-    4,
     5,
     6,
     8,
@@ -82,9 +81,7 @@ const std::set<int> kFirstGeneration = {
     40,
     41,
     42,
-    43,
     45,
-    46,
     47,
     48,
     49,

@@ -9,17 +9,20 @@ blurred by "feather" px. Kinds:
   remove    the object's place is filled: "fill": [dx, dy] copies the photo from that offset
             (a patch of nearby ground) through a feathered seam, "match": true evens the
             patch's colour to the hole's surround, "blend": "poisson" blends it seamlessly;
-            "fill": "inpaint" fills a smooth ground from its border instead
+            "fill": "inpaint" fills a smooth ground from its border instead; "fill_stretch": [fx, fy]
+            widens the copied patch about the hole's centre (a narrow gap filling a wider hole)
   recolour  "hue" (degrees), "chroma" (factor), "tint" ([da, db]) and "light" (L, -100..100)
   add       a copy of the object at "to": [dx, dy] (optionally "factor" and "shade")
   move      the object's place is filled as for remove, and the object stands at "to"
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
 
-"shade" multiplies a pasted object's colour (1.0 keeps it). An add with "outside": true copies
+"shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
+edges an enlarged copy loses. An add with "outside": true copies
 an object from anywhere in the scaled photo, beyond the crop too (a cloud from another part of
 the sky): its shape is still in upper-photo pixels, so it may lie off the 480x236 crop. Every change fades out between
-LIMIT - 3 and LIMIT px of the point, so nothing farther off differs. Deterministic: GrabCut
+LIMIT - 3 and LIMIT px of the point ("reach" sets another limit for one edit), so nothing
+farther off differs. Deterministic: GrabCut
 runs with a fixed seed.
 """
 import sys
@@ -115,7 +118,24 @@ def object_mask(img, e):
         m = grabcut(img, m)
     elif e.get('refine') == 'colour':
         m = by_colour(img, m)
+    if e.get('select'):
+        m = selected(img, m, e['select'])
     return m
+
+
+def selected(img, m, sel):
+    """The shape's pixels whose Lab values lie in the given ranges ({"a": [12, 99]} keeps
+    the reddish ones: a red dome without the sky at its rim), a speck-free mask."""
+    lab = cv2.cvtColor(np.clip(img, 0, 255).astype(np.float32) / 255.0, cv2.COLOR_RGB2Lab)
+    keep = m.copy()
+    for i, ch in enumerate('Lab'):
+        if ch in sel:
+            lo, hi = sel[ch]
+            keep &= (lab[..., i] >= lo) & (lab[..., i] <= hi)
+    keep = cv2.morphologyEx(keep.astype(np.uint8), cv2.MORPH_CLOSE, disk(1)) > 0
+    if not keep.any():
+        raise ValueError('no pixel of the shape is in the selected colours')
+    return keep & m
 
 
 def soft(m, grow, feather):
@@ -139,6 +159,19 @@ def ring(m, inner, outer):
     return cv2.dilate(m.astype(np.uint8), disk(outer)) > cv2.dilate(m.astype(np.uint8), disk(inner))
 
 
+def stretched(img, hole, dx, dy, f):
+    """As shifted, but the patch is also widened (and heightened) by f = [fx, fy] about the
+    hole's centre, so that a gap narrower than the hole (between two chairs) still fills it."""
+    fx, fy = f
+    ys, xs = np.nonzero(hole)
+    cx, cy = (xs.min() + xs.max()) / 2.0, (ys.min() + ys.max()) / 2.0
+    # pixel (x, y) shows what was at (cx + dx + (x - cx) / fx, cy + dy + (y - cy) / fy)
+    M = np.float32([[1 / fx, 0, cx + dx - cx / fx], [0, 1 / fy, cy + dy - cy / fy]])
+    H, W = img.shape[:2]
+    return cv2.warpAffine(img, M, (W, H), flags=cv2.INTER_LINEAR | cv2.WARP_INVERSE_MAP,
+                          borderMode=cv2.BORDER_REFLECT)
+
+
 def filled(upper, hole, e):
     """The photo with the hole's place filled (the hole as a boolean mask)."""
     how = e.get('fill', 'inpaint')
@@ -147,7 +180,10 @@ def filled(upper, hole, e):
         out = cv2.inpaint(u8, hole.astype(np.uint8), 5, cv2.INPAINT_TELEA)
         return out.astype(np.float32)
     dx, dy = how
-    src = shifted(upper, dx, dy)
+    if 'fill_stretch' in e:
+        src = stretched(upper, hole, dx, dy, e['fill_stretch'])
+    else:
+        src = shifted(upper, dx, dy)
     if e.get('match'):
         r = ring(hole, 2, 6)
         src = src + (upper[r].mean(axis=0) - src[r].mean(axis=0))
@@ -189,7 +225,7 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -212,7 +248,16 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
+
+
+def sharpened(img, e):
+    """An enlarged copy is softer than the photo around it; "sharpen" (0.5-1.5) gives back
+    its edges with an unsharp mask."""
+    k = e.get('sharpen', 0.0)
+    if not k:
+        return img
+    return np.clip(img + k * (img - cv2.GaussianBlur(img, (0, 0), 1.0)), 0, 255)
 
 
 def recoloured(upper, e):
@@ -256,13 +301,14 @@ def apply(upper, lower, pt, e, label='', photo=None, origin=(0, 0)):
     H, W = upper.shape[:2]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     r = np.hypot(xx - pt[0], yy - pt[1])
-    limit = np.clip((LIMIT - r) / 3.0, 0.0, 1.0)
+    reach = float(e.get('reach', LIMIT))
+    limit = np.clip((reach - r) / 3.0, 0.0, 1.0)
     lower = lower.copy()
     for new, a in layers(upper, e, photo, origin):
         a = np.clip(a, 0.0, 1.0)
         cut = float((a * (1 - limit)).max())
         if cut > 0.05:
-            print(f'{label}: the {e["kind"]} reaches beyond {LIMIT - 3:.0f} px of the point and is cut '
+            print(f'{label}: the {e["kind"]} reaches beyond {reach - 3:.0f} px of the point and is cut '
                   f'there (matte {cut:.2f})', file=sys.stderr)
         a = (a * limit)[..., None]
         lower = lower * (1 - a) + new * a

@@ -19,7 +19,6 @@ sys.path.insert(0, os.path.join(TOOLS, "art"))
 import make_ui  # noqa: E402
 
 MANIFEST = make_ui.read_manifest()
-LABELS = make_ui.read_labels()
 UI = [r for r in MANIFEST if r[1].startswith("ui/")]
 
 
@@ -37,25 +36,18 @@ class UiArt(unittest.TestCase):
                     self.assertEqual(im.mode, "RGBA")
                     self.assertEqual(im.size, (w, h))
 
-    def test_every_word_button_has_its_word(self):
-        names = {r[0] for r in UI}
-        for stem, words in LABELS.items():
-            for lang, word in words.items():
-                with self.subTest(stem=stem, lang=lang):
-                    self.assertTrue(word.strip())
-                    self.assertIn("%s_%s" % (stem, lang), names)
-
-    def test_switch_lamp_area_is_the_same_in_every_language(self):
-        # Only the word changes between languages, so the right part, where the indicator lamp
-        # stands, must be pixel-identical; a word running into it breaks that.
-        for stem in make_ui.SWITCH_STEMS:
-            crops = {}
+    def test_word_buttons_share_blank_art_in_every_language(self):
+        # The game draws the words; each language's sprite of a button is the same blank art.
+        stems = {"spr_play": "spr_button", "spr_level": "spr_button", "spr_options": "spr_button",
+                 "spr_retry": "spr_button", "spr_menu": "spr_button", "spr_stats": "spr_button",
+                 "spr_next": "spr_button", "spr_more": "spr_button", "spr_sonido": "spr_switch",
+                 "spr_musica": "spr_switch", "spr_vibrar": "spr_switch",
+                 "spr_reset": "spr_switch_reset"}
+        paths = dict((r[0], r[1]) for r in UI)
+        for stem, art in stems.items():
             for lang in make_ui.LANGS:
-                im = ui_image("%s_%s" % (stem, lang))
-                crops[lang] = im.crop((im.width - make_ui.SWITCH_FREE, 0, im.width, im.height))
-            for lang, crop in crops.items():
                 with self.subTest(stem=stem, lang=lang):
-                    self.assertEqual(crop.tobytes(), crops["en"].tobytes())
+                    self.assertEqual(paths.get("%s_%s" % (stem, lang)), "ui/%s.png" % art)
 
     # (sprite, x, y, what the pixel must be)
     PROBES = [
@@ -98,14 +90,14 @@ class UiArt(unittest.TestCase):
                     self.assertEqual(ui_image(name).getchannel("A").getextrema(), (255, 255))
 
     def test_drawing_again_gives_the_committed_bytes(self):
-        some = ["spr_play_en", "spr_vibrar_de", "spr_more_zh", "spr_reset_ru", "spr_found",
-                "spr_frame", "spr_title"]
+        some = ["spr_button", "spr_switch", "spr_switch_reset", "spr_found", "spr_frame",
+                "spr_title"]
         with tempfile.TemporaryDirectory() as tmp:
             subprocess.run([sys.executable, os.path.join(TOOLS, "art", "make_ui.py"),
                             "--only", ",".join(some), "--out", tmp], check=True,
                            stdout=subprocess.DEVNULL)
             for name in some:
-                path = dict((r[0], r[1]) for r in MANIFEST)[name]
+                path = "ui/%s.png" % name
                 with self.subTest(name=name):
                     with open(os.path.join(tmp, path), "rb") as a, \
                             open(os.path.join(ASSETS, path), "rb") as b:
@@ -132,7 +124,6 @@ class Font(unittest.TestCase):
             ("russian", "".join(map(chr, range(0x410, 0x450))) + "Ёё"),
             ("punctuation", "–—‘’“”…•"),
             ("cjk punctuation", "。，、？！：；（）「」"),
-            ("button words", "".join(w for ws in LABELS.values() for w in ws.values())),
         ]
         with open(os.path.join(TOOLS, "font", "chars-zh.txt"), encoding="utf-8") as f:
             cases.append(("dialog ideographs", f.read()))

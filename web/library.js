@@ -328,7 +328,7 @@ mergeInto(LibraryManager.library, {
           const s = UTF8ToString(HEAPU32[(texts >> 2) + c[i + 1]]);
           const px = c[i + 4];
           ctx.font = px + 'px slgame, sans-serif';
-          if (!SLW.textReady(ctx.font, s)) { i += 8; break; }
+          if (!SLW.textReady(ctx.font, s)) { i += 9; break; }
           ctx.globalAlpha = c[i + 6];
           ctx.fillStyle = SLW.colour(c[i + 5]);
           ctx.textAlign = 'left';
@@ -340,8 +340,18 @@ mergeInto(LibraryManager.library, {
           const align = c[i + 7];
           const x = c[i + 2] - (align === 1 ? w / 2 : align === 2 ? w : 0);
           const step = Math.round(px * SLW.line);
-          lines.forEach(function (l, k) { ctx.fillText(l, x, c[i + 3] + px * SLW.ascent + k * step); });
-          i += 8;
+          const stroke = c[i + 8];
+          if (stroke > 0) {
+            ctx.lineWidth = 2 * stroke;
+            ctx.lineJoin = 'round';
+            ctx.strokeStyle = ctx.fillStyle;
+          }
+          lines.forEach(function (l, k) {
+            const y = c[i + 3] + px * SLW.ascent + k * step;
+            if (stroke > 0) ctx.strokeText(l, x, y);
+            ctx.fillText(l, x, y);
+          });
+          i += 9;
           break;
         }
         case 5: { // rounded rectangle

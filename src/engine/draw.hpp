@@ -15,9 +15,10 @@ struct DrawCmd {
     enum class Type { Image, Rect, Text } type = Type::Image;
     SpriteId sprite = kNoSprite;
     double x = 0, y = 0;
-    double scale = 1, alpha = 1;
-    Colour tint = kWhite;  // image tint, rectangle fill or text colour
-    double w = 0, h = 0;   // rectangle size
+    double scale = 1, alpha = 1;  // a text's size is its font's size times scale
+    Colour tint = kWhite;         // image tint, rectangle fill or text colour
+    double stroke = 0;            // text: glyphs thickened by this many pixels all round, in their colour
+    double w = 0, h = 0;          // rectangle size
     std::string text;
     std::string font;
     Align align = Align::Left;

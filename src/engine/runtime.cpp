@@ -495,12 +495,15 @@ void Runtime::draw_rect(double x, double y, double w, double h, Colour col, doub
     (drawing_gui_ ? draw_.gui : draw_.world).push_back(std::move(c));
 }
 
-void Runtime::draw_text(std::string_view font, double x, double y, std::string text, Colour col,
-                        Align align) {
+void Runtime::draw_text(std::string_view font, double x, double y, std::string text, Colour col, Align align,
+                        double scale, double stroke, double alpha) {
     DrawCmd c;
     c.type = DrawCmd::Type::Text;
     c.x = x;
     c.y = y;
+    c.scale = scale;
+    c.alpha = alpha;
+    c.stroke = stroke;
     c.tint = col;
     c.text = std::move(text);
     c.font = std::string(font);

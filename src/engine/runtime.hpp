@@ -134,7 +134,7 @@ public:
     void draw_image(SpriteId s, double x, double y, double scale = 1, double alpha = 1, Colour tint = kWhite);
     void draw_rect(double x, double y, double w, double h, Colour c, double alpha = 1);
     void draw_text(std::string_view font, double x, double y, std::string text, Colour c,
-                   Align align = Align::Left);
+                   Align align = Align::Left, double scale = 1, double stroke = 0, double alpha = 1);
 
 protected:
     // Called at a restart of the game, before the first screen is built again.

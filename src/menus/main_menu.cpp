@@ -98,6 +98,7 @@ void add_main_menu(Registry& r) {
         .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 71, 25); })
         .with(Event::Leave, button_leave)
+        .with(Event::Draw, draw_worded_button)
         .with(Event::Release, play_release)
         .with(Event::Timer0, play_search)
         .with(Event::Timer1, [](Game& g, Entity&) { g.go_to("room_level"); });

@@ -37,6 +37,7 @@ KindSpec& option_button(Registry& r, const char* name, const char* sprite, GameH
         .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, kSwitchHalfW, kSwitchHalfH); })
         .with(Event::Leave, button_leave)
+        .with(Event::Draw, draw_worded_button)
         .with(Event::Release, release);
 }
 

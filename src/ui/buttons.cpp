@@ -39,6 +39,7 @@ KindSpec& menu_button(Registry& r, std::string name, std::string sprite, GameHan
         .with(Event::Create, [](Game&, Entity& e) { e.num(field::go) = 0; })
         .with(Event::Press, [](Game& g, Entity& e) { button_press(g, e, 71, 25); })
         .with(Event::Leave, button_leave)
+        .with(Event::Draw, draw_worded_button)
         .with(Event::Release,
               [](Game& g, Entity& e) {
                   if (!button_release(g, e, 71, 25)) return;

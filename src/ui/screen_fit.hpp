@@ -40,7 +40,7 @@ inline Fit fit_screen(int out_w, int out_h, int reserved_bottom = 0) {
 struct DisplayLayout {
     Fit fit;
     bool banner_band = false;  // the bottom banner_h pixels are kept for the banner on every screen
-    bool hint = false;         // the landscape hint stands right of the game
+    bool hint = false;         // the landscape hint stands right of the game, the pair centred
     double hint_x = 0, hint_y = 0, hint_w = 0;  // its box's left, the middle of its lines, width
     double hint_px = 0;                         // its text size in output pixels
 };
@@ -64,15 +64,25 @@ inline DisplayLayout fit_display(int out_w, int out_h, int banner_h, bool banner
     } else {
         l.fit = fit_screen(out_w, out_h, banner_shown ? banner_h : 0);
     }
-    // Landscape: the game is a narrow strip; the hint takes the room on its right when there is
-    // room for a few words.
-    const double right = l.fit.out_w - (l.fit.ox + kScreenW * l.fit.scale);
-    if (l.fit.out_w > l.fit.out_h && right >= l.fit.out_h * 0.25) {
+    // Landscape: the hint takes the room on the game's right where there is room for a few
+    // words. Where the game is a narrow strip (the spare width at least its own), the game and
+    // the hint stand side by side as one balanced group: the hint's box takes half the spare
+    // width and the rest is three equal gaps (left edge, between them, right edge). On a display
+    // only a little wide the game stays in the middle and the hint fills the bar on its right.
+    const double game_w = kScreenW * l.fit.scale, spare_w = l.fit.out_w - game_w;
+    if (l.fit.out_w > l.fit.out_h && spare_w / 2 >= l.fit.out_h * 0.25) {
         l.hint = true;
-        l.hint_x = l.fit.ox + kScreenW * l.fit.scale;
-        l.hint_w = right;
-        l.hint_y = l.fit.out_h / 2.0;
-        l.hint_px = std::clamp(std::min(l.fit.out_h / 16.0, right / 8.0), 10.0, 64.0);
+        if (spare_w >= game_w) {
+            const double gap = spare_w / 6;
+            l.fit.ox = gap;
+            l.hint_w = spare_w / 2;
+            l.hint_x = gap + game_w + gap;
+        } else {
+            l.hint_w = spare_w / 2;
+            l.hint_x = l.fit.ox + game_w;
+        }
+        l.hint_y = l.fit.oy + kScreenH * l.fit.scale / 2;  // level with the game's middle
+        l.hint_px = std::clamp(std::min(l.fit.out_h / 16.0, l.hint_w / 8.0), 10.0, 64.0);
     }
     return l;
 }

@@ -118,7 +118,7 @@ int font_size(std::string_view name) {
     };
     static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
                                        {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}};
+                                       {"fnt_small", 14}, {"fnt_button", 20}};
     for (const Entry& e : kSizes) {
         if (e.name == name) return e.size;
     }

@@ -29,6 +29,19 @@ enum class Text {
     Yes,  // the dialog buttons
     No,
     Ok,
+    // The words on the buttons (drawn over blank button art)
+    ButtonPlay,
+    ButtonLevels,
+    ButtonOptions,
+    ButtonRetry,
+    ButtonMenu,
+    ButtonStats,
+    ButtonNext,
+    ButtonMore,
+    ButtonSound,  // the option switches
+    ButtonMusic,
+    ButtonVibration,
+    ButtonReset,
     FirstLevelHelp,  // the first play's overlay; '#' breaks its lines
     TurnUpright,     // beside the game on a landscape screen; '#' breaks its lines
     LevelComplete,   // the win panel

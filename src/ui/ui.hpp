@@ -20,6 +20,10 @@ void add_exit_button(Registry& r);
 // language_setup (language.cpp).
 void add_language(Registry& r);
 
+// Draw handler of the buttons whose art carries words: the entity's blank button art, and over
+// it the word its sprite stands for, in that sprite's language (language.cpp).
+void draw_worded_button(Game& g, Entity& e);
+
 // The language index of a device language code: the whole code is compared, anything but the
 // five listed languages is English (0).
 int language_index(const std::string& code);

@@ -157,14 +157,20 @@ TEST(LevelSelect, BuiltFromTheMenuWithThumbnailsFramesTicksAndLabels) {
         double x, y;
     };
     std::vector<Text> texts;
+    int more_words = 0;  // the more-games button's word and its shade
     for (const DrawCmd& c : g.render().world) {
         if (c.type != DrawCmd::Type::Text) continue;
+        if (c.font == "fnt_button") {
+            more_words += c.text == "More games";
+            continue;
+        }
         EXPECT_EQ(c.font, "fnt_label");
         EXPECT_EQ(c.tint, kWhite);
         EXPECT_EQ(c.align, Align::Left);
         texts.push_back({c.text, c.x, c.y});
     }
     EXPECT_EQ(texts.size(), 100u);
+    EXPECT_EQ(more_words, 2);
     auto drawn = [&](const std::string& t, double x, double y) {
         for (const Text& d : texts) {
             if (d.text == t && d.x == x && d.y == y) return true;

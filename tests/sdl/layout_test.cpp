@@ -126,16 +126,23 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
         // The desktop window at scale 1 and 2: the screen, and the banner's strip below.
         {480, 690, 50, true, 1, 0, true, false},
         {960, 1380, 100, false, 2, 0, true, false},
-        // 844 x 390 landscape: a strip in the middle, the hint on its right.
+        // 844 x 390 landscape: the game and the hint on its right, side by side with equal gaps.
         {844, 390, 50, false, 390 / 640.0, 0, false, true},
         {844, 390, 50, true, 340 / 640.0, 0, false, true},
+        // A wide desktop window: the same; a little wide: centred, the hint in the right bar;
+        // wider than tall by less: no room for the hint.
+        {1280, 720, 50, false, 720 / 640.0, 0, false, true},
+        {800, 640, 50, false, 1, 0, false, true},
+        {700, 640, 50, false, 1, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.banner ? " banner" : ""));
         const DisplayLayout l = fit_display(c.w, c.h, c.banner_h, c.banner);
         EXPECT_DOUBLE_EQ(l.fit.scale, c.scale);
         EXPECT_NEAR(l.fit.oy, c.oy, 1e-9);
-        EXPECT_NEAR(l.fit.ox, (c.w - kScreenW * c.scale) / 2, 1e-9);
+        const double game_w = kScreenW * c.scale, spare = c.w - game_w;
+        const bool pair = c.hint && spare >= game_w;  // a narrow strip: game and hint side by side
+        EXPECT_NEAR(l.fit.ox, pair ? spare / 6 : spare / 2, 1e-9);
         EXPECT_EQ(l.banner_band, c.band);
         EXPECT_EQ(l.hint, c.hint);
         // The game never lies under the banner.
@@ -143,8 +150,14 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
             EXPECT_LE(l.fit.oy + kScreenH * l.fit.scale, c.h - c.banner_h + 1e-9);
         }
         if (l.hint) {
-            EXPECT_GE(l.hint_x, l.fit.ox + kScreenW * l.fit.scale);
-            EXPECT_LE(l.hint_x + l.hint_w, c.w);
+            // Edge, game, gap, hint, edge: the three gaps are equal (none beside the hint where
+            // it fills the bar), and the hint is level with the game's middle.
+            const double left = l.fit.ox, between = l.hint_x - (l.fit.ox + game_w),
+                         right = c.w - (l.hint_x + l.hint_w);
+            EXPECT_GT(left, 0);
+            EXPECT_NEAR(between, pair ? left : 0, 1e-9);
+            EXPECT_NEAR(right, pair ? left : 0, 1e-9);
+            EXPECT_NEAR(l.hint_y, l.fit.oy + kScreenH * l.fit.scale / 2, 1e-9);
         }
         // The backdrop covers the whole output and keeps the art's shape.
         const Backdrop b = backdrop(l.fit);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "backends/sdl/renderer.hpp"
@@ -323,6 +324,54 @@ TEST(Render, DialogWordsHaveGlyphsInTheGameFont) {
         }
     }
     TTF_CloseFont(f);
+}
+
+// The words on the buttons are drawn in the font over blank art: in every language each word,
+// thickened by its stroke, stays inside its button (on a switch, left of the lamp).
+TEST(Render, ButtonWordsFitTheirButtonsInEveryLanguage) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    struct Room {
+        const char* kind;
+        double left, right;  // the room for the word, from the button's centre
+    };
+    const Room rooms[] = {{"start", -63, 63},       {"level_button", -63, 63}, {"options", -63, 63},
+                          {"stats", -63, 63},       {"more_c", -63, 63},       {"retry", -63, 63},
+                          {"menu", -63, 63},        {"next", -63, 63},         {"level_button2", -63, 63},
+                          {"o_sonido_on", -61, 26}, {"o_musica_off", -61, 26}, {"o_vibrate_on", -61, 26},
+                          {"o_reset", -61, 26}};
+    std::map<int, TTF_Font*> fonts;
+    for (const char* lang : {"en", "es", "pt", "de", "ru", "zh"}) {
+        Play p("", 1, lang);
+        p.to_menu();
+        std::vector<Entity*> made;
+        for (size_t i = 0; i < std::size(rooms); ++i) {
+            made.push_back(
+                &p.g().create(rooms[i].kind, 1000, 30 + 45.0 * static_cast<double>(i)));  // beside the menu
+        }
+        p.s->wait(1);
+        const DrawList& list = p.g().render();
+        for (size_t i = 0; i < std::size(rooms); ++i) {
+            SCOPED_TRACE(std::string(lang) + " " + rooms[i].kind);
+            const Entity& e = *made[i];
+            int words = 0;
+            for (const DrawCmd& c : list.world) {
+                if (c.type != DrawCmd::Type::Text || c.x < 900 || std::abs(c.y + 16 - e.y) > 20) continue;
+                ++words;
+                const int px = static_cast<int>(std::lround(font_size(c.font) * c.scale));
+                TTF_Font*& f = fonts[px];
+                if (!f) f = TTF_OpenFont((sltest::content().dir / "fonts" / "game.otf").string().c_str(), px);
+                ASSERT_NE(f, nullptr) << TTF_GetError();
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(f, c.text.c_str(), &w, &h), 0);
+                const double half = w / 2.0 + c.stroke * c.scale;
+                EXPECT_GE(c.x - half, e.x + rooms[i].left) << c.text;
+                EXPECT_LE(c.x + half, e.x + rooms[i].right) << c.text;
+            }
+            EXPECT_EQ(words, 2) << "the word and its shade";
+        }
+    }
+    for (auto& [px, f] : fonts) TTF_CloseFont(f);
 }
 
 }  // namespace

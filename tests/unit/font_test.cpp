@@ -120,9 +120,13 @@ TEST(Texts, EveryTextIsTranslated) {
         int lang;
     };
     const Same same[] = {
-        {Text::LevelLabel, 3}, {Text::CreditLevel, 3},  // German games say "Level"
-        {Text::No, 1},                                  // Spanish "No"
-        {Text::Ok, 2},         {Text::Ok, 3},           // "OK" in Portuguese and German
+        {Text::LevelLabel, 3},
+        {Text::CreditLevel, 3},  // German games say "Level"
+        {Text::No, 1},           // Spanish "No"
+        {Text::Ok, 2},
+        {Text::Ok, 3},               // "OK" in Portuguese and German
+        {Text::ButtonMenu, 2},       // Portuguese "Menu"
+        {Text::ButtonVibration, 3},  // German "Vibration"
     };
     for (int t = 0; t < sl::kTextCount; ++t) {
         const std::string& en = sl::text(Text(t), 0);

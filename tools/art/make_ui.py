@@ -2,9 +2,9 @@
 
     /usr/bin/python3 tools/art/make_ui.py [--check] [--only NAME,...] [--out DIR]
 
-The button words come from tools/art/labels.tsv and are set in the game's own font
-(assets/fonts/game.otf, so run tools/font/build.sh first when the words change). The PNGs carry
-no metadata, so the same inputs give the same bytes. --check only verifies that every listed
+The title is set in the game's own font (assets/fonts/game.otf). The word buttons are blank:
+the game draws their words as text. Several sprites may share one file; a file is drawn by the
+generator named after it. The PNGs carry no metadata, so the same inputs give the same bytes. --check only verifies that every listed
 file exists with the listed size and an alpha channel; --out writes under another folder than
 assets/ (the tests use it to compare a fresh drawing with the committed one).
 """
@@ -29,7 +29,6 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 FONT = os.path.join(ASSETS, "fonts", "game.otf")
 LANGS = ["en", "es", "pt", "de", "ru", "zh"]
-SWITCH_STEMS = ["spr_sonido", "spr_musica", "spr_vibrar", "spr_reset"]
 # Width kept free of words at the right of a switch, where the indicator lamp stands.
 SWITCH_FREE = 40
 
@@ -56,17 +55,6 @@ def read_manifest():
             name, path, w, h = line.rstrip("\n").split("\t")[:4]
             rows.append((name, path, int(w), int(h)))
     return rows
-
-
-def read_labels():
-    labels = {}
-    with open(os.path.join(HERE, "labels.tsv"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            cells = line.rstrip("\n").split("\t")
-            labels[cells[0]] = dict(zip(LANGS, cells[1:]))
-    return labels
 
 
 # --- common parts ------------------------------------------------------------------------------
@@ -120,10 +108,6 @@ def font(size):
     return ImageFont.truetype(FONT, size)
 
 
-def is_cjk(text):
-    return any(ord(ch) >= 0x2E80 for ch in text)
-
-
 def text_width(text, size, stroke):
     s = 4
     f = font(int(round(size * s)))
@@ -131,81 +115,24 @@ def text_width(text, size, stroke):
     return (bb[2] - bb[0]) / s
 
 
-def fit_size(text, max_w, cap, stroke_k=0.045):
-    size = cap
-    while size > 8 and text_width(text, size, size * stroke_k) > max_w:
-        size -= 0.5
-    return size
-
-
-def draw_words(c, text, cx, cy, size, colour, shade_colour, stroke_k=0.045, shade=0.45):
-    """Sets `text` centred on (cx, cy): Latin and Cyrillic by their cap height, Chinese by the
-    ink. A thin stroke in the same colour gives the regular face a semi-bold weight."""
-    if is_cjk(text):
-        stroke_k *= 0.5     # the ideographs are dense; a full stroke clogs them
-    stroke = size * stroke_k
-    f = font(int(round(size * c.s)))
-    if is_cjk(text):
-        bb = f.getbbox(text, anchor="ms", stroke_width=int(round(stroke * c.s)))
-        base = cy - (bb[1] + bb[3]) / 2 / c.s
-    else:
-        hb = f.getbbox("H", anchor="ls")
-        base = cy - (hb[1] / c.s) / 2
-    m = c.text_mask((cx, base), text, FONT, size, anchor="ms", stroke=stroke)
-    if shade:
-        c.shadow(m, dy=1.0, blur=0.5, alpha=shade, colour=shade_colour)
-    c.fill(m, colour)
-    return m
-
-
-# --- localized buttons ---------------------------------------------------------------------------
-def menu_button(text, size):
+# --- word buttons (the game draws the words) ----------------------------------------------------
+def spr_button():
     c = Canvas(142, 50)
-    m = c.rrect((2, 2, 140, 46), 18)
-    body(c, m, ORANGE)
-    ink = draw_words(c, text, 71, 24, size, WHITE, ORANGE_EDGE)
-    assert_inside(ink, c, (8, 4, 134, 46), text)
+    body(c, c.rrect((2, 2, 140, 46), 18), ORANGE)
     return c.result()
 
 
-def switch_button(stem, text, size):
+def switch(reset):
     c = Canvas(132, 50)
-    m = c.rrect((2, 2, 130, 46), 18)
-    body(c, m, CREAM)
+    body(c, c.rrect((2, 2, 130, 46), 18), CREAM)
     # The socket: the indicator lamp (28x28) is drawn centred at x 116 of this image.
     sx, sy = 116, 25
-    if stem == "spr_reset":
+    if reset:
         pictogram(c, icons.reset_arrow(c, sx, sy - 1, 11), RED_BOT, shade=0.0)
     else:
         c.fill(c.circle(sx, sy - 1, 16), CREAM_EDGE)
         c.fill(c.circle(sx, sy - 0.5, 15), c.vgrad((70, 74, 92), (120, 124, 140), sy - 16, sy + 15))
-    ink = draw_words(c, text, (132 - SWITCH_FREE) / 2 + 3, 24, size, INK, WHITE, shade=0.6)
-    assert_inside(ink, c, (5, 4, 132 - SWITCH_FREE, 46), text)
     return c.result()
-
-
-def assert_inside(mask, c, box, what):
-    bb = mask.getbbox()
-    x0, y0, x1, y1 = (v / c.s for v in bb)
-    if x0 < box[0] - 0.01 or y0 < box[1] - 0.01 or x1 > box[2] + 0.01 or y1 > box[3] + 0.01:
-        raise SystemExit("words %r overflow their room: ink %s, room %s" %
-                         (what, (x0, y0, x1, y1), box))
-
-
-def localized(labels):
-    """All 72 word buttons. Within one language the menu buttons share one type size, and so do
-    the switches, so that a screen never mixes sizes."""
-    out = {}
-    for lang in LANGS:
-        menu = [s for s in labels if s not in SWITCH_STEMS]
-        msize = min(fit_size(labels[s][lang], 118, 25) for s in menu)
-        ssize = min(fit_size(labels[s][lang], 132 - SWITCH_FREE - 10, 22) for s in SWITCH_STEMS)
-        for stem in menu:
-            out["%s_%s" % (stem, lang)] = lambda s=stem, l=lang, z=msize: menu_button(labels[s][l], z)
-        for stem in SWITCH_STEMS:
-            out["%s_%s" % (stem, lang)] = (
-                lambda s=stem, l=lang, z=ssize: switch_button(s, labels[s][l], z))
-    return out
 
 
 # --- backgrounds ---------------------------------------------------------------------------------
@@ -724,7 +651,7 @@ def spr_gplay():
     return c.result()
 
 
-def generators(labels):
+def generators():
     g = {
         "spr_spot": empty(36, 36),
         "spr_zone": empty(480, 236),
@@ -766,7 +693,8 @@ def generators(labels):
         "spr_gplay": spr_gplay,
         "spr_ad_card": spr_ad_card, "spr_ad_banner": spr_ad_banner,
     }
-    g.update(localized(labels))
+    g.update({"spr_button": spr_button, "spr_switch": lambda: switch(False),
+              "spr_switch_reset": lambda: switch(True)})
     return g
 
 
@@ -785,9 +713,16 @@ def main():
     args = ap.parse_args()
     rows = [r for r in read_manifest() if r[1].startswith("ui/")]
     only = set(filter(None, args.only.split(",")))
-    gens = generators(read_labels())
+    gens = generators()
     bad = done = 0
+    files = {}  # path -> (generator name, size), in manifest order
     for name, path, w, h in rows:
+        gen = os.path.splitext(os.path.basename(path))[0]
+        if path in files and files[path][1] != (w, h):
+            print("%s listed at %s and at %s" % (path, files[path][1], (w, h)))
+            bad += 1
+        files.setdefault(path, (gen, (w, h)))
+    for path, (gen, size) in files.items():
         out = os.path.join(args.out, path)
         if args.check:
             if not os.path.exists(out):
@@ -795,34 +730,33 @@ def main():
                 bad += 1
                 continue
             with Image.open(out) as im:
-                if im.size != (w, h) or im.mode != "RGBA":
-                    print("wrong", path, im.size, im.mode, "want", (w, h))
+                if im.size != size or im.mode != "RGBA":
+                    print("wrong", path, im.size, im.mode, "want", size)
                     bad += 1
             continue
-        if only and name not in only:
+        if only and gen not in only:
             continue
-        if name not in gens:
-            print("no drawing for", name)
+        if gen not in gens:
+            print("no drawing for", path)
             bad += 1
             continue
-        img = gens[name]()
-        if img.size != (w, h):
-            print("drew %s at %s, listed %s" % (name, img.size, (w, h)))
+        img = gens[gen]()
+        if img.size != size:
+            print("drew %s at %s, listed %s" % (gen, img.size, size))
             bad += 1
             continue
         save_png(img, out)
         done += 1
-    unknown = only - {r[0] for r in rows}
-    extra = set(gens) - {r[0] for r in rows}
-    for name in sorted(unknown):
-        print("not a ui sprite of the manifest:", name)
+    drawn = {g for g, _ in files.values()}
+    for name in sorted(only - drawn):
+        print("not a ui file of the manifest:", name)
         bad += 1
-    for name in sorted(extra):
+    for name in sorted(set(gens) - drawn):
         print("drawing without a manifest row:", name)
         bad += 1
     if bad:
         sys.exit(1)
-    print("%d sprites %s" % (len(rows), "checked") if args.check else "%d sprites written" % done)
+    print("%d files %s" % (len(files), "checked") if args.check else "%d files written" % done)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,9 @@
 #
 #   tools/font/build.sh [TEXT_FILE ...]
 #
-# With TEXT_FILE arguments the Chinese characters of those files (the game's dialog texts) are
-# collected into tools/font/chars-zh.txt first; without, the committed list is used as it is.
-# The words of the localized buttons (tools/art/labels.tsv) are always added.
+# With TEXT_FILE arguments the Chinese characters of those files (the game's texts, the button
+# words among them) are collected into tools/font/chars-zh.txt first; without, the committed list
+# is used as it is.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -18,10 +18,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-{
-    cat "$here/chars-zh.txt"
-    grep -v '^#' "$root/tools/art/labels.tsv" | cut -f2-
-} > "$work/text.txt"
+cat "$here/chars-zh.txt" > "$work/text.txt"
 
 # ASCII, Latin-1, Latin Extended-A, Cyrillic, general punctuation, arrows and a few math signs
 # used in texts, the CJK symbols block and the fullwidth forms.

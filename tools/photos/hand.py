@@ -2,7 +2,8 @@
 
 An edit names its object by a polygon ("poly": [[x, y], ...], or a list of such polygons) or a
 rectangle ("rect": [x0, y0, x1, y1]) in upper-photo pixels, optionally refined by GrabCut
-inside it ("grabcut": true). The object's soft matte is the shape grown by "grow" px and
+inside it ("grabcut": true) or by colour ("refine": "colour": what is nearer the shape's core
+colour than its surround's). The object's soft matte is the shape grown by "grow" px and
 blurred by "feather" px. Kinds:
 
   remove    the object's place is filled: "fill": [dx, dy] copies the photo from that offset
@@ -15,10 +16,12 @@ blurred by "feather" px. Kinds:
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
 
-"shade" multiplies a pasted object's colour (1.0 keeps it). An add with "outside": true copies
+"shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
+edges an enlarged copy loses. An add with "outside": true copies
 an object from anywhere in the scaled photo, beyond the crop too (a cloud from another part of
 the sky): its shape is still in upper-photo pixels, so it may lie off the 480x236 crop. Every change fades out between
-LIMIT - 3 and LIMIT px of the point, so nothing farther off differs. Deterministic: GrabCut
+LIMIT - 3 and LIMIT px of the point ("reach" sets another limit for one edit), so nothing
+farther off differs. Deterministic: GrabCut
 runs with a fixed seed.
 """
 import sys
@@ -64,9 +67,40 @@ def grabcut(img, m):
     cv2.grabCut(sub, gc, None, bgd, fgd, 5, cv2.GC_INIT_WITH_MASK)
     out = np.zeros_like(m)
     out[y0:y1, x0:x1] = (gc == cv2.GC_FGD) | (gc == cv2.GC_PR_FGD)
-    if not out.any():
+    if out.sum() < 0.3 * m.sum():
+        # GrabCut lost the object (too little colour apart from its surround): keep the shape
+        print(f'GrabCut kept {int(out.sum())} of {int(m.sum())} px: the shape is used as it is', file=sys.stderr)
         return m
     return out
+
+
+def by_colour(img, m):
+    """The object inside the shape by colour: the pixels nearer in Lab to the shape's core
+    (the shape shrunk by a third of its size) than to the ring just outside it, smoothed, and
+    only the parts joined to the core."""
+    lab = cv2.cvtColor(np.clip(img, 0, 255).astype(np.float32) / 255.0, cv2.COLOR_RGB2Lab)
+    m8 = m.astype(np.uint8)
+    size = max(1, int(np.sqrt(m.sum()) / 6))
+    core = cv2.erode(m8, disk(size)) > 0
+    if core.sum() < 10:
+        core = m
+    out = ring(m, 1, 5)
+    d_in = np.linalg.norm(lab - lab[core].mean(axis=0), axis=2)
+    d_out = np.linalg.norm(lab - lab[out].mean(axis=0), axis=2)
+    keep = (m & (d_in < d_out)).astype(np.uint8)
+    keep = cv2.morphologyEx(keep, cv2.MORPH_CLOSE, disk(1))
+    keep = cv2.morphologyEx(keep, cv2.MORPH_OPEN, disk(1))
+    n, lab_cc = cv2.connectedComponents(keep)
+    joined = np.zeros_like(m)
+    for k in range(1, n):
+        part = lab_cc == k
+        if (part & core).any():
+            joined |= part
+    if joined.sum() < 0.2 * m.sum():
+        print(f'the colour refine kept {int(joined.sum())} of {int(m.sum())} px: the shape is used as it is',
+              file=sys.stderr)
+        return m
+    return joined & m
 
 
 def disk(r):
@@ -81,6 +115,8 @@ def object_mask(img, e):
         raise ValueError('the shape holds no pixel')
     if e.get('grabcut'):
         m = grabcut(img, m)
+    elif e.get('refine') == 'colour':
+        m = by_colour(img, m)
     return m
 
 
@@ -155,7 +191,7 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -178,7 +214,16 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return img * e.get('shade', 1.0), a
+    return sharpened(img, e) * e.get('shade', 1.0), a
+
+
+def sharpened(img, e):
+    """An enlarged copy is softer than the photo around it; "sharpen" (0.5-1.5) gives back
+    its edges with an unsharp mask."""
+    k = e.get('sharpen', 0.0)
+    if not k:
+        return img
+    return np.clip(img + k * (img - cv2.GaussianBlur(img, (0, 0), 1.0)), 0, 255)
 
 
 def recoloured(upper, e):
@@ -222,13 +267,14 @@ def apply(upper, lower, pt, e, label='', photo=None, origin=(0, 0)):
     H, W = upper.shape[:2]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     r = np.hypot(xx - pt[0], yy - pt[1])
-    limit = np.clip((LIMIT - r) / 3.0, 0.0, 1.0)
+    reach = float(e.get('reach', LIMIT))
+    limit = np.clip((reach - r) / 3.0, 0.0, 1.0)
     lower = lower.copy()
     for new, a in layers(upper, e, photo, origin):
         a = np.clip(a, 0.0, 1.0)
         cut = float((a * (1 - limit)).max())
         if cut > 0.05:
-            print(f'{label}: the {e["kind"]} reaches beyond {LIMIT - 3:.0f} px of the point and is cut '
+            print(f'{label}: the {e["kind"]} reaches beyond {reach - 3:.0f} px of the point and is cut '
                   f'there (matte {cut:.2f})', file=sys.stderr)
         a = (a * limit)[..., None]
         lower = lower * (1 - a) + new * a

@@ -117,6 +117,7 @@ def main():
     ap.add_argument('--full', action='store_true', help='the whole photo at this width, with the crop\'s box')
     ap.add_argument('--zoom', type=int, default=2)
     ap.add_argument('--spots', action='store_true', help='each point\'s surround enlarged, with a finer grid')
+    ap.add_argument('--at', default='', help='with --spots, other places to enlarge: "x,y x,y" in upper-photo pixels')
     ap.add_argument('--packages', default=os.path.join(os.environ.get('SL_PHOTO_WORK', os.path.join(
         ROOT, 'build', 'photo-packages')), 'x'))
     ap.add_argument('--plans', default=pool.PLANS)
@@ -146,6 +147,8 @@ def main():
         upper = make_pairs.take_crop(photo, sw, x0, y0)
         if upper.shape[:2] != (236, 480):
             sys.exit(f'the crop at ({x0}, {y0}) runs off the photo ({sw}x{sh})')
+        if args.at:
+            pts = [tuple(int(v) for v in a.split(',')) for a in args.at.split()]
         img = spots(upper, pts, edits) if args.spots else draw(upper, pts, args.zoom, edits, upper)
     out = args.out or os.path.join(ROOT, 'build', 'photos', 'preview', f'level{args.level:02d}.png')
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)

@@ -173,14 +173,18 @@ void Renderer::draw_rect(const DrawCmd& c, const Xform& t) {
 }
 
 void Renderer::draw_text(const DrawCmd& c, const Xform& t) {
-    const int px = static_cast<int>(std::lround(font_size(c.font) * t.ky));
-    const Text* tx = text(c.font, px, c.text);
+    const int px = static_cast<int>(std::lround(font_size(c.font) * c.scale * t.ky));
+    // A stroke of any width shows as at least one pixel.
+    const int stroke =
+        c.stroke > 0 ? std::max(1, static_cast<int>(std::lround(c.stroke * c.scale * t.ky))) : 0;
+    const Text* tx = text(c.font, px, stroke, c.text);
     if (!tx) return;
-    double x = t.x(c.x);
-    if (c.align == Align::Center) x -= tx->w / 2.0;
-    if (c.align == Align::Right) x -= tx->w;
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(t.y(c.y))), tx->w,
-                       tx->h};
+    const int w = tx->w - 2 * tx->pad_x;
+    double x = t.x(c.x) - tx->pad_x;
+    if (c.align == Align::Center) x -= w / 2.0;
+    if (c.align == Align::Right) x -= w;
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(t.y(c.y) - tx->pad_y)),
+                       tx->w, tx->h};
     SDL_SetTextureColorMod(tx->tex, channel(c.tint, 16), channel(c.tint, 8), channel(c.tint, 0));
     SDL_SetTextureAlphaMod(tx->tex, to_byte(c.alpha));
     SDL_RenderCopy(r_, tx->tex, nullptr, &dst);

@@ -68,6 +68,7 @@ private:
     struct Text {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        int pad_x = 0, pad_y = 0;  // a stroked text's growth on each side
         std::uint64_t used = 0;
     };
     // A mapping from screen-area (or display) coordinates to output pixels, and its clip.
@@ -91,7 +92,9 @@ private:
 
     const Image* image(Game& g, int sprite);
     TTF_Font* font(std::string_view name, int px);
-    const Text* text(std::string_view font_name, int px, const std::string& s);
+    // `stroke` > 0: the glyphs thickened by that many pixels all round, the texture as much larger
+    // on every side.
+    const Text* text(std::string_view font_name, int px, int stroke, const std::string& s);
     void evict();
 
     SDL_Renderer* r_;

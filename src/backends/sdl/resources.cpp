@@ -87,9 +87,38 @@ TTF_Font* Renderer::font(std::string_view, int px) {
     return f;
 }
 
-const Renderer::Text* Renderer::text(std::string_view font_name, int px, const std::string& s) {
+namespace {
+
+// The text in white, thickened by `stroke` pixels all round when stroke > 0: the outlined glyphs
+// with the plain ones over them, centred (the outline grows the text on every side).
+SDL_Surface* render_text(TTF_Font* f, int stroke, const std::string& s, int& pad_x, int& pad_y) {
+    const SDL_Color white{255, 255, 255, 255};
+    auto render = [&] {
+        return s.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
+                                                 : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
+    };
+    SDL_Surface* plain = render();
+    if (stroke <= 0 || !plain) return plain;
+    TTF_SetFontOutline(f, stroke);
+    SDL_Surface* thick = render();
+    TTF_SetFontOutline(f, 0);
+    if (!thick) return plain;
+    pad_x = (thick->w - plain->w) / 2;
+    pad_y = (thick->h - plain->h) / 2;
+    SDL_Rect at{pad_x, pad_y, plain->w, plain->h};
+    SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(plain, nullptr, thick, &at);
+    SDL_FreeSurface(plain);
+    return thick;
+}
+
+}  // namespace
+
+const Renderer::Text* Renderer::text(std::string_view font_name, int px, int stroke, const std::string& s) {
     if (s.empty()) return nullptr;
     std::string key = std::to_string(px);
+    key += '/';
+    key += std::to_string(stroke);
     key += '\x1f';
     key += s;
     auto it = texts_.find(key);
@@ -97,11 +126,8 @@ const Renderer::Text* Renderer::text(std::string_view font_name, int px, const s
         TTF_Font* f = font(font_name, px);
         if (!f) return nullptr;
         // Rendered white; the colour is applied as a colour mod so one texture serves every colour.
-        const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* surf = s.find('\n') == std::string::npos
-                                ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
-                                : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
         Text t;
+        SDL_Surface* surf = render_text(f, stroke, s, t.pad_x, t.pad_y);
         if (surf) {
             t.tex = SDL_CreateTextureFromSurface(r_, surf);
             t.w = surf->w;

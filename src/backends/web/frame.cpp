@@ -69,11 +69,12 @@ public:
         }
     }
 
-    void text(const std::string& s, double x, double y, double px, Colour c, double alpha, Align a) {
+    void text(const std::string& s, double x, double y, double px, Colour c, double alpha, Align a,
+              double stroke = 0) {
         if (s.empty() || alpha <= 0) return;
         out_.texts.push_back(s);
         emit(Op::Text, {static_cast<double>(out_.texts.size() - 1), x, y, px, static_cast<double>(c),
-                        std::min(alpha, 1.0), static_cast<double>(static_cast<int>(a))});
+                        std::min(alpha, 1.0), static_cast<double>(static_cast<int>(a)), stroke});
     }
 
     void cmds(const std::vector<DrawCmd>& list, const Xform& t) {
@@ -86,8 +87,8 @@ public:
                     fill(t.x(c.x), t.y(c.y), c.w * t.kx, c.h * t.ky, c.tint, std::min(c.alpha, 1.0));
                     break;
                 case DrawCmd::Type::Text:
-                    text(c.text, t.x(c.x), t.y(c.y), std::round(font_size(c.font) * t.ky), c.tint, c.alpha,
-                         c.align);
+                    text(c.text, t.x(c.x), t.y(c.y), std::round(font_size(c.font) * c.scale * t.ky), c.tint,
+                         c.alpha, c.align, c.stroke * c.scale * t.ky);
                     break;
             }
         }

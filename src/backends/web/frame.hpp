@@ -7,7 +7,8 @@
 //   kClip  x y w h                 later commands draw inside this box only
 //   kFill  x y w h rgb alpha       a rectangle
 //   kImage id x y w h rgb alpha    sprite id's image stretched over the box, tinted by rgb
-//   kText  text x y px rgb alpha align    texts[text] with its top at y; align 0 left 1 centre 2 right
+//   kText  text x y px rgb alpha align stroke   texts[text] with its top at y; align 0 left 1 centre
+//                                  2 right; stroke > 0 thickens the glyphs by that much all round
 //   kRound x y w h r rgb alpha     a rectangle with rounded corners of radius r
 #pragma once
 

@@ -369,6 +369,20 @@ mergeInto(LibraryManager.library, {
           i += 8;
           break;
         }
+        case 6: { // the surround art: a part of an image, mirrored as asked
+          const img = SLW.images[c[i + 1]];
+          if (img && img.bmp) {
+            const b = img.bmp, x = c[i + 2], y = c[i + 3], w = c[i + 4], h = c[i + 5];
+            const fx = c[i + 10] === 1, fy = c[i + 11] === 1;
+            ctx.globalAlpha = 1;
+            ctx.setTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? 2 * x + w : 0, fy ? 2 * y + h : 0);
+            ctx.drawImage(b, c[i + 6] * b.width, c[i + 7] * b.height, (c[i + 8] - c[i + 6]) * b.width,
+              (c[i + 9] - c[i + 7]) * b.height, x, y, w, h);
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+          }
+          i += 12;
+          break;
+        }
         default:
           i = n; // an unknown command: the rest of the list cannot be read
       }

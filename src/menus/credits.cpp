@@ -132,6 +132,7 @@ void add_credits(Registry& r) {
     ScreenDef s;
     s.name = "room_credits";
     s.background = "spr_credits_bg";
+    s.backdrop = "spr_credits_around";  // the background without its pictures, carried on around it
     s.height = kAreaH;
     s.layout = {{"credits_list", 0, 0}, {"exit_button", kExitX, kExitY}};
     r.screens.add(std::move(s));

@@ -168,6 +168,7 @@ void add_options(Registry& r) {
     ScreenDef s;
     s.name = "room_02_opciones";
     s.background = "spr_options_bg";
+    s.backdrop = "spr_options_around";  // the background without its pictures, carried on around it
     s.layout = {{"goptions", 0, 0}, {"language_setup", 0, 0}, {"exit_button", 40, 40}};
     r.screens.add(std::move(s));
 }

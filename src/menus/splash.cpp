@@ -13,8 +13,8 @@ void add_splash(Registry& r) {
     ScreenDef s;
     s.name = "room_first";
     s.background = "spr_splash";
-    // The splash art carries the logo; around it the plain art of the menu goes on.
-    s.backdrop = "spr_menu_bg";
+    // The splash art carries the logo; around it its backdrop goes on without it.
+    s.backdrop = "spr_splash_around";
     s.layout = {{"globals", 0, 0},    {"grid_setup", 0, 0}, {"cargar", 0, 0},
                 {"banner_top", 0, 0}, {"load_inter", 0, 0}, {"first", 0, 0}};
     r.screens.add(std::move(s));

@@ -28,6 +28,7 @@ void add_stats(Registry& r) {
     ScreenDef s;
     s.name = "room_status";
     s.background = "spr_stats_bg";
+    s.backdrop = "spr_stats_around";  // the background without its pictures, carried on around it
     s.layout = {{"status", 0, 0}, {"exit_button", 40, 40}};
     r.screens.add(std::move(s));
 }

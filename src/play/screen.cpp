@@ -22,6 +22,7 @@ void add_play_screen(Registry& r) {
     ScreenDef s;
     s.name = "room_level";
     s.background = "spr_play_bg";
+    s.backdrop = "spr_play_around";  // the background without its plates, carried on around it
     // The photo holder before the level setup, which gives it its image; the miss zones cover
     // exactly the two photographs.
     s.layout = {{"language_setup", 0, 0},

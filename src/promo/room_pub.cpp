@@ -38,6 +38,7 @@ void add_room_pub(Registry& r) {
     ScreenDef s;
     s.name = "room_pub";
     s.background = "spr_pub_bg";
+    s.backdrop = "spr_pub_around";  // the background without its pictures, carried on around it
     // Inside the background's panel (x 36-444, y 160-605), below its logo.
     s.layout = {{"pub1", 110, 225},      {"pub2", 240, 225}, {"pub3", 370, 225},   {"pub4", 110, 365},
                 {"pub5", 240, 365},      {"pub6", 370, 365}, {"pub_titles", 0, 0}, {"gplay", 240, 475},

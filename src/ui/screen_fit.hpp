@@ -1,11 +1,12 @@
 // The 480 x 640 logical screen fitted into an output of any size: the largest scale that keeps
 // its shape, centred. Both backends place the game with `fit_display`: the space around the
-// screen shows the screen's background art (`backdrop`), a banner stands in spare height below
+// screen shows the screen's surround art carried on (`surround_tiles`), a banner stands in spare height below
 // the game, and a landscape display gets a hint beside the game.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/types.hpp"
 
@@ -103,17 +104,50 @@ inline WindowSize window_size_for(int scale, int usable_w, int usable_h) {
     return {static_cast<int>(kW * k), static_cast<int>(kH * k)};
 }
 
-// Where a full-screen background image is drawn so that it covers the whole output behind the
-// fitted screen: scaled to cover, centred. Its middle lies under the screen, and what shows
-// around the screen is the same art going on to the display's edges.
-struct Backdrop {
-    double x = 0, y = 0, w = 0, h = 0;
+// The screen's surround art carried on beyond the game's edges: copies at the game's own scale
+// in a grid around the game, each mirrored against its neighbours (flipped left to right in odd
+// columns, top to bottom in odd rows), so that every copy meets the game, and the next copy,
+// with the same row or column of pixels and the art runs on without a seam. The game's own
+// cell is left out; cells wholly outside the output too.
+struct SurroundTile {
+    double x = 0, y = 0, w = 0, h = 0;  // the part inside the output, in output pixels
+    bool flip_x = false, flip_y = false;
+    double u0 = 0, v0 = 0, u1 = 1,
+           v1 = 1;  // the art's part it shows, as fractions of the art (before flipping)
 };
-inline Backdrop backdrop(const Fit& f) {
-    const double cx = f.ox + kScreenW * f.scale / 2, cy = f.oy + kScreenH * f.scale / 2;
-    const double hw = std::max(cx, f.out_w - cx), hh = std::max(cy, f.out_h - cy);
-    const double k = std::max(2 * hw / kScreenW, 2 * hh / kScreenH);
-    return {cx - kScreenW * k / 2, cy - kScreenH * k / 2, kScreenW * k, kScreenH * k};
+inline std::vector<SurroundTile> surround_tiles(const Fit& f) {
+    std::vector<SurroundTile> out;
+    const double w = kScreenW * f.scale, h = kScreenH * f.scale;
+    if (w <= 0 || h <= 0) return out;
+    static constexpr int kMost = 8;  // copies each way; beyond them the output is black
+    auto reach = [](double room, double size) {
+        return std::min(kMost, static_cast<int>(std::ceil(std::max(room, 0.0) / size - 1e-9)));
+    };
+    const int left = reach(f.ox, w), right = reach(f.out_w - f.ox - w, w);
+    const int up = reach(f.oy, h), down = reach(f.out_h - f.oy - h, h);
+    for (int j = -up; j <= down; ++j) {
+        for (int i = -left; i <= right; ++i) {
+            if (i == 0 && j == 0) continue;
+            SurroundTile t;
+            t.flip_x = (i & 1) != 0;
+            t.flip_y = (j & 1) != 0;
+            const double x = f.ox + i * w, y = f.oy + j * h;
+            t.x = std::max(x, 0.0);
+            t.y = std::max(y, 0.0);
+            t.w = std::min(x + w, static_cast<double>(f.out_w)) - t.x;
+            t.h = std::min(y + h, static_cast<double>(f.out_h)) - t.y;
+            if (t.w <= 0 || t.h <= 0) continue;
+            // The visible part in the copy's own fractions, then in the art's.
+            const double a0 = (t.x - x) / w, a1 = (t.x + t.w - x) / w;
+            const double b0 = (t.y - y) / h, b1 = (t.y + t.h - y) / h;
+            t.u0 = t.flip_x ? 1 - a1 : a0;
+            t.u1 = t.flip_x ? 1 - a0 : a1;
+            t.v0 = t.flip_y ? 1 - b1 : b0;
+            t.v1 = t.flip_y ? 1 - b0 : b1;
+            out.push_back(t);
+        }
+    }
+    return out;
 }
 
 }  // namespace sl

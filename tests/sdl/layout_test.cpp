@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/device.hpp"
@@ -159,13 +160,74 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
             EXPECT_NEAR(right, pair ? left : 0, 1e-9);
             EXPECT_NEAR(l.hint_y, l.fit.oy + kScreenH * l.fit.scale / 2, 1e-9);
         }
-        // The backdrop covers the whole output and keeps the art's shape.
-        const Backdrop b = backdrop(l.fit);
-        EXPECT_LE(b.x, 0);
-        EXPECT_LE(b.y, 0);
-        EXPECT_GE(b.x + b.w, c.w - 1e-9);
-        EXPECT_GE(b.y + b.h, c.h - 1e-9);
-        EXPECT_NEAR(b.w / b.h, 480.0 / 640.0, 1e-9);
+    }
+}
+
+// The surround art's copies and the game cover the output once each, and wherever two meet they
+// show the same point of the art (each copy mirrored against its neighbours): no seam.
+TEST(Fit, SurroundCopiesCoverTheOutputAndMeetWithoutASeam) {
+    struct Case {
+        int w, h, banner_h;
+    } cases[] = {{390, 844, 50}, {360, 640, 50}, {480, 690, 50},
+                 {844, 390, 50}, {2000, 300, 0}, {480, 640, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Fit f = fit_display(c.w, c.h, c.banner_h, false).fit;
+        const std::vector<SurroundTile> tiles = surround_tiles(f);
+        // The art's point (in fractions) under an output point, and how many pieces hold it.
+        auto art_at = [&](double x, double y, int& holders) {
+            holders = 0;
+            double u = -1, v = -1;
+            const double gx = f.logical_x(x) / kScreenW, gy = f.logical_y(y) / kScreenH;
+            if (gx >= 0 && gx < 1 && gy >= 0 && gy < 1) {
+                ++holders;
+                u = gx;
+                v = gy;
+            }
+            for (const SurroundTile& t : tiles) {
+                if (x < t.x || x >= t.x + t.w || y < t.y || y >= t.y + t.h) continue;
+                ++holders;
+                const double a = t.u0 + (t.u1 - t.u0) * (t.flip_x ? t.x + t.w - x : x - t.x) / t.w;
+                const double b = t.v0 + (t.v1 - t.v0) * (t.flip_y ? t.y + t.h - y : y - t.y) / t.h;
+                u = a;
+                v = b;
+            }
+            return std::pair<double, double>(u, v);
+        };
+        int bad = 0;
+        for (double y = 0.5; y < c.h; y += 7) {
+            for (double x = 0.5; x < c.w; x += 7) {
+                int n = 0;
+                art_at(x, y, n);
+                bad += n != 1;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "points held by no piece or by two";
+        // Across every edge of the game and of each copy, the art runs on.
+        std::vector<double> xs = {f.ox, f.ox + kScreenW * f.scale}, ys = {f.oy, f.oy + kScreenH * f.scale};
+        for (const SurroundTile& t : tiles) {
+            xs.insert(xs.end(), {t.x, t.x + t.w});
+            ys.insert(ys.end(), {t.y, t.y + t.h});
+        }
+        const double e = 1e-6;
+        for (double x : xs) {
+            if (x <= e || x >= c.w - e) continue;
+            for (double y = 3.5; y < c.h; y += 11) {
+                int n1 = 0, n2 = 0;
+                const auto a = art_at(x - e, y, n1), b = art_at(x + e, y, n2);
+                EXPECT_NEAR(a.first, b.first, 1e-4) << "x " << x << " y " << y;
+                EXPECT_NEAR(a.second, b.second, 1e-4) << "x " << x << " y " << y;
+            }
+        }
+        for (double y : ys) {
+            if (y <= e || y >= c.h - e) continue;
+            for (double x = 3.5; x < c.w; x += 11) {
+                int n1 = 0, n2 = 0;
+                const auto a = art_at(x, y - e, n1), b = art_at(x, y + e, n2);
+                EXPECT_NEAR(a.first, b.first, 1e-4) << "x " << x << " y " << y;
+                EXPECT_NEAR(a.second, b.second, 1e-4) << "x " << x << " y " << y;
+            }
+        }
     }
 }
 

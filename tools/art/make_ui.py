@@ -368,6 +368,31 @@ def spr_play_bg():
     return c.result()
 
 
+def spr_play_around():
+    """What shows around the play screen on a taller or wider display: its background without
+    the plates, the HUD's colour carried on from y 380 down, so that a copy mirrored below the
+    screen continues its HUD strip and one mirrored above its dark top."""
+    c = backdrop(3, top=(30, 38, 72), bottom=(18, 22, 46), bokeh=0)
+    W, H = c.img.size
+    ramp = Image.new("L", (1, H))
+    for y in range(H):
+        ramp.putpixel((0, y), int(round(255 * min(1.0, max(0.0, (y / c.s - 300) / 80.0)))))
+    c.fill(ramp.resize((W, H)), c.vgrad((52, 66, 116), (26, 32, 64), 488, 640))
+    return c.result()
+
+
+# The plain art around the screens whose backgrounds hold pictures: the same backdrop, without
+# them, so that it meets the screen's own edges exactly.
+AROUND = {
+    "spr_splash_around": lambda: backdrop(5).result(),
+    "spr_options_around": lambda: backdrop(23).result(),
+    "spr_stats_around": lambda: backdrop(31).result(),
+    "spr_credits_around": lambda: backdrop(41).result(),
+    "spr_pub_around": lambda: backdrop(53, top=(60, 54, 110), bottom=(26, 22, 56)).result(),
+    "spr_play_around": spr_play_around,
+}
+
+
 def spr_found():
     c = Canvas(40, 40)
     ring = c.ring(20, 20, 17, 4.2)
@@ -695,6 +720,7 @@ def generators():
     }
     g.update({"spr_button": spr_button, "spr_switch": lambda: switch(False),
               "spr_switch_reset": lambda: switch(True)})
+    g.update(AROUND)
     return g
 
 

@@ -117,7 +117,24 @@ def object_mask(img, e):
         m = grabcut(img, m)
     elif e.get('refine') == 'colour':
         m = by_colour(img, m)
+    if e.get('select'):
+        m = selected(img, m, e['select'])
     return m
+
+
+def selected(img, m, sel):
+    """The shape's pixels whose Lab values lie in the given ranges ({"a": [12, 99]} keeps
+    the reddish ones: a red dome without the sky at its rim), a speck-free mask."""
+    lab = cv2.cvtColor(np.clip(img, 0, 255).astype(np.float32) / 255.0, cv2.COLOR_RGB2Lab)
+    keep = m.copy()
+    for i, ch in enumerate('Lab'):
+        if ch in sel:
+            lo, hi = sel[ch]
+            keep &= (lab[..., i] >= lo) & (lab[..., i] <= hi)
+    keep = cv2.morphologyEx(keep.astype(np.uint8), cv2.MORPH_CLOSE, disk(1)) > 0
+    if not keep.any():
+        raise ValueError('no pixel of the shape is in the selected colours')
+    return keep & m
 
 
 def soft(m, grow, feather):

@@ -58,7 +58,7 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     clip(0, 0, fit.out_w, fit.out_h);
     set_colour(0x000000, 255);
     SDL_RenderClear(r_);
-    // Beyond the screen, where the output has room, its background art goes on.
+    // Beyond the screen, where the output has room, its surround art goes on.
     if (fit.ox >= 1 || fit.oy >= 1 || fit.ox + kScreenW * fit.scale < fit.out_w - 1 ||
         fit.oy + kScreenH * fit.scale < fit.out_h - 1)
         draw_backdrop(g, fit);
@@ -101,13 +101,26 @@ void Renderer::draw_backdrop(Game& g, const Fit& fit) {
     if (id == kNoSprite) return;
     const Image* img = image(g, id);
     if (!img) return;
-    const Backdrop b = backdrop(fit);
-    const SDL_FRect dst{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
-                        static_cast<float>(b.h)};
     SDL_SetTextureColorMod(img->tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(img->tex, 255);
-    SDL_SetTextureBlendMode(img->tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(r_, img->tex, nullptr, &dst);
+    SDL_SetTextureBlendMode(img->tex, img->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (const SurroundTile& t : surround_tiles(fit)) {
+        // Only the part that shows, widened to whole pixels of the art.
+        const int sx0 = static_cast<int>(std::floor(t.u0 * img->w)),
+                  sx1 = static_cast<int>(std::ceil(t.u1 * img->w));
+        const int sy0 = static_cast<int>(std::floor(t.v0 * img->h)),
+                  sy1 = static_cast<int>(std::ceil(t.v1 * img->h));
+        if (sx0 >= sx1 || sy0 >= sy1) continue;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        const double kx = t.w / ((t.u1 - t.u0) * img->w), ky = t.h / ((t.v1 - t.v0) * img->h);
+        // The widening, on the side it lies on in the output (the other side when flipped).
+        const double grow_l = (t.flip_x ? sx1 - t.u1 * img->w : t.u0 * img->w - sx0) * kx;
+        const double grow_t = (t.flip_y ? sy1 - t.v1 * img->h : t.v0 * img->h - sy0) * ky;
+        const SDL_FRect dst{static_cast<float>(t.x - grow_l), static_cast<float>(t.y - grow_t),
+                            static_cast<float>(src.w * kx), static_cast<float>(src.h * ky)};
+        const int flip = (t.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (t.flip_y ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, img->tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 void Renderer::draw_cmds(Game& g, const std::vector<DrawCmd>& cmds, const Xform& t) {

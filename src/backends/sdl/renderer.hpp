@@ -84,7 +84,7 @@ private:
     void draw_text(const DrawCmd& c, const Xform& t);
     void draw_dialog(Game& g, const Fit& fit);
     void draw_ads(Game& g, const Fit& fit, const AdOverlay& ads);
-    // The screen's background art, scaled to cover the whole output behind the screen.
+    // The screen's surround art around the screen, at its scale, mirrored copy by copy.
     void draw_backdrop(Game& g, const Fit& fit);
     void fill_rounded(double x, double y, double w, double h, double r, Colour c, double alpha);
     void clip(double x, double y, double w, double h);

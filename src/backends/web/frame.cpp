@@ -94,6 +94,25 @@ public:
         }
     }
 
+    // The screen's surround art around the game, copy by copy.
+    void surround(const std::string& name, const Fit& fit) {
+        const SpriteId id = g_.sprites().find(name);
+        if (id == kNoSprite) return;
+        bool asked = false;
+        for (const SurroundTile& t : surround_tiles(fit)) {
+            if (!asked) {
+                asked = true;
+                const ImageState st = images_(id);
+                if (st == ImageState::Loading) out_.waiting = true;
+                if (st != ImageState::Ready) return;
+            }
+            // A pixel larger all round: the canvas smooths the edges of what it draws, and a copy
+            // ending inside a pixel would let the black beneath show through there.
+            emit(Op::Surround, {static_cast<double>(id), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0, t.v0, t.u1,
+                                t.v1, t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
+        }
+    }
+
     // A sprite stretched over a box of the canvas (the house ads).
     void sprite_at(const std::string& name, double x, double y, double w, double h) {
         const SpriteId id = g_.sprites().find(name);
@@ -145,12 +164,16 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
     b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
-    // Beyond the screen its background art goes on.
-    if (!g.screen().surround().empty()) {
-        const Backdrop d = backdrop(fit);
-        b.sprite_at(g.screen().surround(), d.x, d.y, d.w, d.h);
+    // Beyond the screen its surround art goes on.
+    if (!g.screen().surround().empty()) b.surround(g.screen().surround(), fit);
+    {
+        // The screen's own colour on the pixels it wholly covers: where the screen ends inside a
+        // pixel, that pixel keeps the surround art beneath the screen's smoothed edge.
+        const double x0 = std::ceil(fit.ox), y0 = std::ceil(fit.oy);
+        const double x1 = std::floor(fit.ox + kScreenW * fit.scale),
+                     y1 = std::floor(fit.oy + kScreenH * fit.scale);
+        b.fill(x0, y0, x1 - x0, y1 - y0, g.screen().clear, 1);
     }
-    b.fill(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale, g.screen().clear, 1);
 
     const DrawList& list = g.render();
     auto through = [&](const View& v) {

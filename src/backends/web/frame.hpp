@@ -10,6 +10,9 @@
 //   kText  text x y px rgb alpha align stroke   texts[text] with its top at y; align 0 left 1 centre
 //                                  2 right; stroke > 0 thickens the glyphs by that much all round
 //   kRound x y w h r rgb alpha     a rectangle with rounded corners of radius r
+//   kSurround id x y w h u0 v0 u1 v1 fx fy   the part u0..u1, v0..v1 (fractions of its size) of
+//                                  sprite id's image over the box, mirrored left to right when fx
+//                                  is 1 and top to bottom when fy is 1 (the art around the game)
 #pragma once
 
 #include <cstdint>
@@ -27,7 +30,7 @@ class Game;
 class HouseAds;
 struct View;
 
-enum class Op : int { Clip = 1, Fill, Image, Text, Round };
+enum class Op : int { Clip = 1, Fill, Image, Text, Round, Surround };
 
 // Where images come from: the state of sprite `id`'s image (asked for on first use).
 enum class ImageState { Loading, Ready, Failed };

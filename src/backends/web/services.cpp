@@ -3,6 +3,7 @@
 #include <sl_web.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace sl {
@@ -53,6 +54,11 @@ std::string WebDevice::language() {
         char buf[32] = {};
         const int n = sl_web_language(buf, sizeof buf);
         lang_ = n > 0 ? std::string(buf, static_cast<size_t>(std::min(n, 31))) : std::string("en");
+        // The browser gives a tag ("ru-RU", "zh-Hans-CN"); the game wants its language part, as
+        // the desktop takes it from the system's locale.
+        lang_ = lang_.substr(0, lang_.find_first_of("-_"));
+        for (char& c : lang_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lang_.empty()) lang_ = "en";
     }
     return lang_;
 }

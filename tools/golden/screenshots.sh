@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots (docs/screenshots/) with the headless runner's screenshot
-# command:   tools/golden/screenshots.sh [PRESET]   (default: release)
+# command, and the tall-phone one from the web build in Chromium when it is there (cmake --build
+# --preset web):   tools/golden/screenshots.sh [PRESET]   (default: release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 preset=${1:-release}
@@ -21,4 +22,10 @@ wait 20
 screenshot docs/screenshots/play.png
 SCRIPT
 "build/$preset/second-look" --headless --script "$script" --seed 1 --lang en
+if [[ -d build/web/site ]]; then
+  (cd tests/web && { [[ -d node_modules ]] || npm ci; })
+  node tools/golden/tall-phone.js docs/screenshots/tall_phone.png
+else
+  echo "no web build in build/web/site: docs/screenshots/tall_phone.png left as it is"
+fi
 ls -l docs/screenshots

@@ -51,7 +51,6 @@ constexpr double kNoise = 10.0;
 const std::set<int> kFirstGeneration = {
     1,
     3,
-    4,
     5,
     6,
     8,

@@ -25,9 +25,10 @@ const PHONES = [
 const LANGS = [['en', 'en-US'], ['ru', 'ru-RU'], ['zh', 'zh-CN']];
 
 // A pixel differs when a channel is off by more than TOL; a shot passes with at most FRACTION
-// of its pixels differing (fonts may be rasterised a little differently elsewhere).
-const TOL = 40;
-const FRACTION = 0.02;
+// of its pixels differing. Tight on purpose: a one-pixel line down a landscape page is 0.1 % of
+// it and the words of another language 1.5 %; the same Chromium draws the same pixels each run.
+const TOL = 16;
+const FRACTION = 0.0005;
 
 // How many pixels of two PNGs differ, decoded by the browser on a blank page.
 async function differing(page, a, b) {

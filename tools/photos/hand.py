@@ -9,7 +9,8 @@ blurred by "feather" px. Kinds:
   remove    the object's place is filled: "fill": [dx, dy] copies the photo from that offset
             (a patch of nearby ground) through a feathered seam, "match": true evens the
             patch's colour to the hole's surround, "blend": "poisson" blends it seamlessly;
-            "fill": "inpaint" fills a smooth ground from its border instead
+            "fill": "inpaint" fills a smooth ground from its border instead; "fill_stretch": [fx, fy]
+            widens the copied patch about the hole's centre (a narrow gap filling a wider hole)
   recolour  "hue" (degrees), "chroma" (factor), "tint" ([da, db]) and "light" (L, -100..100)
   add       a copy of the object at "to": [dx, dy] (optionally "factor" and "shade")
   move      the object's place is filled as for remove, and the object stands at "to"
@@ -158,6 +159,19 @@ def ring(m, inner, outer):
     return cv2.dilate(m.astype(np.uint8), disk(outer)) > cv2.dilate(m.astype(np.uint8), disk(inner))
 
 
+def stretched(img, hole, dx, dy, f):
+    """As shifted, but the patch is also widened (and heightened) by f = [fx, fy] about the
+    hole's centre, so that a gap narrower than the hole (between two chairs) still fills it."""
+    fx, fy = f
+    ys, xs = np.nonzero(hole)
+    cx, cy = (xs.min() + xs.max()) / 2.0, (ys.min() + ys.max()) / 2.0
+    # pixel (x, y) shows what was at (cx + dx + (x - cx) / fx, cy + dy + (y - cy) / fy)
+    M = np.float32([[1 / fx, 0, cx + dx - cx / fx], [0, 1 / fy, cy + dy - cy / fy]])
+    H, W = img.shape[:2]
+    return cv2.warpAffine(img, M, (W, H), flags=cv2.INTER_LINEAR | cv2.WARP_INVERSE_MAP,
+                          borderMode=cv2.BORDER_REFLECT)
+
+
 def filled(upper, hole, e):
     """The photo with the hole's place filled (the hole as a boolean mask)."""
     how = e.get('fill', 'inpaint')
@@ -166,7 +180,10 @@ def filled(upper, hole, e):
         out = cv2.inpaint(u8, hole.astype(np.uint8), 5, cv2.INPAINT_TELEA)
         return out.astype(np.float32)
     dx, dy = how
-    src = shifted(upper, dx, dy)
+    if 'fill_stretch' in e:
+        src = stretched(upper, hole, dx, dy, e['fill_stretch'])
+    else:
+        src = shifted(upper, dx, dy)
     if e.get('match'):
         r = ring(hole, 2, 6)
         src = src + (upper[r].mean(axis=0) - src[r].mean(axis=0))

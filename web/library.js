@@ -209,6 +209,14 @@ mergeInto(LibraryManager.library, {
     setTimeout(function () { if (Module.slKeep) Module.slKeep([path]); }, 3000);
   },
 
+  sl_web_holds_save: function () {
+    return window.slSaveLock && !window.slSaveLock.held ? 0 : 1;
+  },
+
+  sl_web_tell_other_tab: function (text) {
+    if (window.slSaveLock && window.slSaveLock.tell) window.slSaveLock.tell(UTF8ToString(text));
+  },
+
   sl_web_language: function (buf, size) {
     const lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
     return stringToUTF8(lang, buf, size);

@@ -7,21 +7,22 @@
 //   - wait for window.slSaveLock.ready (a Promise of true when this tab holds the save) before
 //     the game starts, and
 //   - write the save folder to IndexedDB only while window.slSaveLock.held is true.
+// The game says so itself as it starts, in the player's language, through
+// window.slSaveLock.tell(text) (the words are in the game's texts table).
 // Where the browser has no Web Locks API (before 2022) every tab holds the save, as before.
 'use strict';
 
 (function () {
   const NAME = 'second-look-save';
-  const NOTICE = 'Second Look is open in another tab, which keeps your progress. ' +
-    'What you play here will not be saved.';
-  const lock = { held: false, ready: null };
+  const lock = { held: false, ready: null, tell: null };
 
-  function tell() {
+  // The notice over the top of the page, for 10 s.
+  lock.tell = function (text) {
     const show = () => {
       const note = document.createElement('div');
       note.id = 'save-lock-notice';
       note.setAttribute('role', 'status');
-      note.textContent = NOTICE;
+      note.textContent = text;
       note.style.cssText = 'position:fixed;left:0;right:0;top:0;z-index:10;padding:8px 12px;' +
         'background:#1d2430;color:#fff;font:14px/1.4 sans-serif;text-align:center';
       document.body.appendChild(note);
@@ -29,8 +30,8 @@
     };
     if (document.body) show();
     else document.addEventListener('DOMContentLoaded', show);
-    console.warn('second-look: ' + NOTICE);
-  }
+    console.warn('second-look: ' + text);
+  };
 
   if (!(navigator.locks && navigator.locks.request)) {
     lock.held = true;
@@ -40,10 +41,7 @@
       navigator.locks.request(NAME, { ifAvailable: true }, (granted) => {
         lock.held = !!granted;
         resolve(lock.held);
-        if (!granted) {
-          tell();
-          return undefined;
-        }
+        if (!granted) return undefined;
         // Held until the tab closes: the promise never settles.
         return new Promise(() => {});
       }).catch(() => {

@@ -31,11 +31,16 @@ void build(Game& g, Entity&) {
     }
 }
 
+// The labels' letters stand from y 207 in the first row, in the middle of the band under the
+// thumbnail: the label font's line begins 7 px above its capitals (its ascent, 1.16 em, less
+// its cap height, 0.73 em, at 16 px), so the line is drawn from 7 px higher.
+constexpr double kLabelLetters = 207, kLabelLineAbove = 7;
+
 // "Level N" and the found count under each thumbnail, on the area so they scroll with it.
 void draw_labels(Game& g, Entity&) {
     for (int n = 1; n <= 50; ++n) {
         const int row = (n - 1) / 2;
-        const double y = 207 + 100 * row;
+        const double y = kLabelLetters - kLabelLineAbove + 100 * row;
         const bool odd = n % 2 == 1;
         g.draw_text("fnt_label", odd ? 70 : 272, y, shown(level_label(n, g.s.idioma)), kWhite, Align::Left);
         g.draw_text("fnt_label", odd ? 175 : 377, y, std::to_string(g.s.grid.get(n - 1, Grid::kCount)) + "/5",

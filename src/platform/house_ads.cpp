@@ -129,8 +129,11 @@ HouseAds::Config house_ads_config(const std::map<std::string, std::string>& sett
     for (int n = 1; n <= c.games; ++n) {
         const std::string k = "pub" + std::to_string(n);
         const std::string id = get(k + "_id");
-        c.promoted.push_back({get(k + "_title"), get(k + "_pitch"), get(k + "_icon"),
-                              id.empty() ? std::string() : get("store_page") + id});
+        HouseAds::Promoted game{
+            get(k + "_title"), {}, get(k + "_icon"), id.empty() ? std::string() : get("store_page") + id};
+        for (size_t lang = 0; lang < game.pitch.size(); ++lang)
+            game.pitch[lang] = get(k + "_pitch" + HouseAds::kPitchSuffix[lang]);
+        c.promoted.push_back(std::move(game));
     }
     c.sample = get("sample") == "1";
     if (auto it = settings.find("ad_load_ms"); it != settings.end()) {

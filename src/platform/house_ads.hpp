@@ -8,6 +8,7 @@
 // an interstitial covers the app) and calls close() when the player dismisses the card.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,10 +42,19 @@ public:
     // One game the cards promote.
     struct Promoted {
         std::string title;
-        std::string pitch;  // one line
-        std::string icon;   // sprite name
-        std::string url;    // its store page
+        // One line in each language of `idioma` (0 English ... 5 Chinese), from the settings'
+        // pubN_pitch and pubN_pitch_es ... pubN_pitch_zh; a language without its own line shows
+        // the first.
+        std::array<std::string, 6> pitch;
+        std::string icon;  // sprite name
+        std::string url;   // its store page
+        const std::string& pitch_in(int idioma) const {
+            const bool own = idioma > 0 && idioma < 6 && !pitch[static_cast<size_t>(idioma)].empty();
+            return pitch[own ? static_cast<size_t>(idioma) : 0];
+        }
     };
+    // The settings keys' endings for the pitch in each language.
+    static constexpr std::array<const char*, 6> kPitchSuffix = {"", "_es", "_pt", "_de", "_ru", "_zh"};
 
     struct Config {
         std::int64_t load_ms = 3000;     // from a request to "Ready"

@@ -75,7 +75,7 @@ std::vector<DrawCmd> house_card_cmds(const HouseAds& ads, const SpriteTable& spr
         image(icon, l.icon_x - (s.w / 2.0 - s.ox) * k, l.icon_y - (s.h / 2.0 - s.oy) * k, k);
     }
     write("fnt_dialog", kScreenW / 2.0, l.title_y, game.title, kTitle);
-    write("fnt_label", kScreenW / 2.0, l.pitch_y, game.pitch, kPitch);
+    write("fnt_label", kScreenW / 2.0, l.pitch_y, game.pitch_in(idioma), kPitch);
     write("fnt_dialog", l.button.x + l.button.w / 2, l.button.y + (l.button.h - kDialogLineH) / 2,
           shown(text(Text::GetGame, idioma)), kWhite);
     if (ads.sample()) {

@@ -148,6 +148,18 @@ const std::array<Six, kTextCount>& texts() {
             "Não há pasta onde salvar.#O progresso não será salvo.",
             "Es gibt keinen Ordner zum Speichern.#Der Fortschritt wird nicht gespeichert.",
             "Нет папки для сохранения.#Прогресс не сохранится.", "这次|不会|保存|数据。"),
+        six("Second Look is open in another tab, which keeps your progress. What you play here will not be "
+            "saved.",
+            "Second Look está abierto en otra pestaña, que guarda tu progreso. Lo que juegues aquí no se "
+            "guardará.",
+            "O Second Look está aberto em outra aba, que guarda o seu progresso. O que você jogar aqui não "
+            "será salvo.",
+            "Second Look ist in einem anderen Tab geöffnet, der deinen Fortschritt speichert. Was du hier "
+            "spielst, wird nicht gespeichert.",
+            "Игра Second Look уже открыта в другой вкладке, и ваш прогресс хранится там. То, что вы сыграете "
+            "здесь, не сохранится.",
+            "Second Look "
+            "已在|另一个|标签页中|打开，|你的|进度|保存在|那里。|在这里|玩的|内容|不会|被|保存。"),
     };
     return t;
 }

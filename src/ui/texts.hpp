@@ -55,8 +55,9 @@ enum class Text {
     SaveUnreadable,
     SaveLocked,
     SaveNoFolder,
+    OtherTab,  // the web page's notice in a second tab of the game
 };
-inline constexpr int kTextCount = static_cast<int>(Text::SaveNoFolder) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::OtherTab) + 1;
 
 const std::string& text(Text t, int idioma);
 

@@ -79,7 +79,6 @@ const std::set<int> kFirstGeneration = {
     39,
     40,
     41,
-    42,
     45,
     47,
     48,

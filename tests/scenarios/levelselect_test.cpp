@@ -177,12 +177,13 @@ TEST(LevelSelect, BuiltFromTheMenuWithThumbnailsFramesTicksAndLabels) {
         }
         return false;
     };
-    EXPECT_TRUE(drawn("Level 1", 70, 207));
-    EXPECT_TRUE(drawn("3/5", 175, 207));
-    EXPECT_TRUE(drawn("Level 12", 272, 707));  // labels follow the row rule, thumbnails do not
-    EXPECT_TRUE(drawn("5/5", 377, 707));
-    EXPECT_TRUE(drawn("Level 50", 272, 2607));
-    EXPECT_TRUE(drawn("0/5", 377, 2607));
+    // The letters' top at 207 + 100 per row: the font's line starts 7 px above its capitals.
+    EXPECT_TRUE(drawn("Level 1", 70, 200));
+    EXPECT_TRUE(drawn("3/5", 175, 200));
+    EXPECT_TRUE(drawn("Level 12", 272, 700));  // labels follow the row rule, thumbnails do not
+    EXPECT_TRUE(drawn("5/5", 377, 700));
+    EXPECT_TRUE(drawn("Level 50", 272, 2600));
+    EXPECT_TRUE(drawn("0/5", 377, 2600));
 }
 
 TEST(LevelSelect, QuickTapStartsAnUnfinishedLevelAfterTheFadeEvenIfTheFingerMoved) {

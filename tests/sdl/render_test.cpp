@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "backends/sdl/screenshot.hpp"
 #include "harness.hpp"
 #include "platform/house_ads.hpp"
+#include "play/play.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/text_layout.hpp"
 #include "ui/texts.hpp"
 
@@ -375,3 +378,54 @@ TEST(Render, ButtonWordsFitTheirButtonsInEveryLanguage) {
 }
 
 }  // namespace
+
+// Texts drawn on one line in a box of their own stay inside it in every language, measured in
+// the game font: the first play's lesson across its panel, the house card's pitch on the card,
+// "Level 50" before the found count on the level select, and the turn-upright hint beside the
+// game on landscape phones.
+TEST(Render, OneLineTextsFitTheirBoxesInEveryLanguage) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    const std::string font = (sltest::content().dir / "fonts" / "game.otf").string();
+    std::map<int, TTF_Font*> fonts;
+    const auto width = [&](const std::string& s, double px) {
+        const int size = static_cast<int>(std::lround(px));
+        TTF_Font*& f = fonts[size];
+        if (!f) f = TTF_OpenFont(font.c_str(), size);
+        int w = 0, h = 0;
+        EXPECT_NE(f, nullptr) << TTF_GetError();
+        if (f) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return static_cast<double>(w) * px / size;
+    };
+    const auto lines = [](const std::string& t) {
+        std::vector<std::string> out;
+        for (size_t at = 0;;) {
+            const size_t end = t.find('#', at);
+            out.push_back(shown(t.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+            if (end == std::string::npos) return out;
+            at = end + 1;
+        }
+    };
+    const auto shipped = house_ads_config(sltest::content().settings).promoted;
+    for (int lang = 0; lang < 6; ++lang) {
+        SCOPED_TRACE("language " + std::to_string(lang));
+        const LessonBox lesson = lesson_box(lang);
+        for (const std::string& l : lines(text(Text::FirstLevelHelp, lang)))
+            EXPECT_LE(width(l, font_size("fnt_dialog")), lesson.w - 24) << l;
+        // The card's panel is 391 px wide around the middle of the screen.
+        for (const auto& game : shipped)
+            EXPECT_LE(width(game.pitch_in(lang), font_size("fnt_label")), 391 - 2 * 16)
+                << game.pitch_in(lang);
+        const std::string label = shown(level_label(50, lang));
+        EXPECT_LE(width(label, font_size("fnt_label")), 175 - 70 - 8) << label;
+        for (auto [w, h] : {std::pair{844, 390}, {1280, 720}, {640, 360}}) {
+            const DisplayLayout l = fit_display(w, h, 50, false);
+            ASSERT_TRUE(l.hint) << w << "x" << h;
+            for (const std::string& line : lines(text(Text::TurnUpright, lang)))
+                EXPECT_LE(width(line, l.hint_px), l.hint_w) << line << " at " << w << "x" << h;
+        }
+    }
+    for (auto& [size, f] : fonts) {
+        if (f) TTF_CloseFont(f);
+    }
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "platform/house_ads.hpp"
 #include "ui/texts.hpp"
 
 namespace {
@@ -102,6 +103,11 @@ TEST(Font, CoversEveryTextTheGameDraws) {
     for (const auto& c : sltest::content().credits) {
         for (const std::string* t : {&c.site, &c.author, &c.url, &c.licence}) texts.push_back(*t);
     }
+    // The house card's games from the shipped settings: their names and pitches.
+    for (const auto& game : sl::house_ads_config(sltest::content().settings).promoted) {
+        texts.push_back(game.title);
+        for (const std::string& pitch : game.pitch) texts.push_back(pitch);
+    }
     for (const std::string& t : texts) {
         for (char32_t ch : utf32(t)) {
             if (ch == '#' || ch == '\n') continue;
@@ -143,6 +149,12 @@ TEST(Texts, EveryTextIsTranslated) {
     for (auto q :
          {sl::Question::Replay, sl::Question::Reset, sl::Question::ReviewLike, sl::Question::ReviewRate}) {
         for (int lang = 1; lang < 6; ++lang) EXPECT_NE(sl::question_text(q, lang), sl::question_text(q, 0));
+    }
+    // The shipped settings give the house card's pitch of every game in every language.
+    for (const auto& game : sl::house_ads_config(sltest::content().settings).promoted) {
+        for (int lang = 1; lang < 6; ++lang) {
+            EXPECT_NE(game.pitch_in(lang), game.pitch_in(0)) << game.title << " in language " << lang;
+        }
     }
     // Out-of-range languages speak English.
     EXPECT_EQ(sl::text(Text::Yes, 6), "Yes");

@@ -88,10 +88,17 @@ TEST(HouseAds, ConfigFromTheSettings) {
     ASSERT_EQ(shipped.promoted.size(), 6u);
     for (const HouseAds::Promoted& p : shipped.promoted) {
         EXPECT_FALSE(p.title.empty());
-        EXPECT_FALSE(p.pitch.empty());
+        for (const std::string& pitch : p.pitch) EXPECT_FALSE(pitch.empty()) << p.title;
         EXPECT_EQ(p.url.rfind("https://", 0), 0u) << p.url;
     }
     EXPECT_FALSE(house_ads_config({{"sample", "0"}}).sample);
+
+    // A pitch in the player's language where the settings give one, else the first.
+    const HouseAds::Promoted one =
+        house_ads_config({{"pub1_pitch", "Roll."}, {"pub1_pitch_ru", "Катите."}}).promoted.at(0);
+    for (auto [idioma, want] :
+         {std::pair{0, "Roll."}, {4, "Катите."}, {1, "Roll."}, {9, "Roll."}, {-1, "Roll."}})
+        EXPECT_EQ(one.pitch_in(idioma), want) << idioma;
 }
 
 // The card shows the game of its turn; only its close button and its store button take a tap.

@@ -68,3 +68,19 @@ test('two tabs', { skip: missing || false }, async (t) => {
       assert.equal(await storedSave(page), stored, 'the second tab wrote nothing');
     }));
 });
+
+test('the second tab speaks the player\'s language', { skip: missing || false }, async (t) => {
+  const browser = await h.launchBrowser();
+  t.after(() => browser.close());
+  const server = await h.startServer(h.SITE);
+  t.after(() => server.close());
+  const ctx = await browser.newContext({ viewport: h.PHONES[0].viewport, locale: 'ru' });
+  t.after(() => ctx.close().catch(() => {}));
+  const first = await ctx.newPage();
+  await h.openToMenu(first, server.url);
+  const second = await ctx.newPage();
+  await h.openToMenu(second, server.url);
+  const notice = await second.locator('#save-lock-notice').textContent();
+  assert.match(notice, /^Игра Second Look уже открыта в другой вкладке/);
+  assert.equal(await first.locator('#save-lock-notice').count(), 0, 'the first tab says nothing');
+});

@@ -28,6 +28,10 @@ void sl_web_vibrate(int ms);
 void sl_web_open_url(const char* url);
 /* Asks the service worker to keep a file under assets/ ("photos/level04.jpg") for offline play. */
 void sl_web_keep(const char* file);
+/* 1 when this tab holds the saved progress (web/save-lock.js), else 0. */
+int sl_web_holds_save(void);
+/* Shows the page's notice that another tab holds the saved progress, in the player's words. */
+void sl_web_tell_other_tab(const char* text);
 /* The browser's preferred language ("en-GB"), copied into buf; its length. */
 int sl_web_language(char* buf, int size);
 /* Milliseconds between the page's first paint (the splash) and now. */

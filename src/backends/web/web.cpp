@@ -26,6 +26,7 @@
 #include "platform/ini.hpp"
 #include "platform/recording.hpp"
 #include "ui/pointer_router.hpp"
+#include "ui/ui.hpp"
 
 namespace sl {
 namespace {
@@ -282,6 +283,9 @@ int run_web(const WebOptions& opts) {
     const Fit f = app.fit();
     app.device.set_output(f.out_w, f.out_h);
     app.game->launch();
+    // A second tab of the game plays from memory: the page says so in the player's language.
+    if (!sl_web_holds_save())
+        sl_web_tell_other_tab(text(Text::OtherTab, language_index(app.device.language())).c_str());
     // The page has shown the splash since its first paint: that time counts as the splash's own,
     // so the menu comes two seconds after the page opened, or at once if loading took longer.
     const int shown = static_cast<int>(std::min(sl_web_since_first_paint(), kSplashMs) / 1000 * kFrameRate);

@@ -1,14 +1,16 @@
 // second-look: the game. With --headless it runs a script without a window.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "app/options.hpp"
-#include "backends/headless/script.hpp"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/web.hpp"
 #else
+#include <iostream>
+
+#include "backends/headless/script.hpp"
 #include "backends/sdl/window.hpp"
 #endif
 
@@ -16,13 +18,23 @@ int main(int argc, char** argv) {
     sl::AppOptions opts;
     std::string error;
     if (!sl::parse_options(argc, argv, opts, error)) {
-        std::cerr << "second-look: " << error << "\n" << sl::kUsage;
+        std::fprintf(stderr, "second-look: %s\n%s", error.c_str(), sl::kUsage);
         return 2;
     }
     if (opts.help) {
-        std::cout << sl::kUsage;
+        std::fputs(sl::kUsage, stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page runs no scripts: the web build is the game alone, without the stream library.
+    sl::WebOptions web;
+    web.save_dir = opts.save_dir;
+    web.assets = opts.assets;
+    web.seed = opts.seed;
+    web.seed_given = opts.seed_given;
+    web.lang = opts.lang;
+    return sl::run_web(web);
+#else
     if (opts.headless) {
         sl::RunOptions run;
         run.script = opts.script;
@@ -33,15 +45,6 @@ int main(int argc, char** argv) {
         run.screenshot = sl::screenshot_function();
         return sl::run_script(run, std::cout, std::cerr);
     }
-#ifdef __EMSCRIPTEN__
-    sl::WebOptions web;
-    web.save_dir = opts.save_dir;
-    web.assets = opts.assets;
-    web.seed = opts.seed;
-    web.seed_given = opts.seed_given;
-    web.lang = opts.lang;
-    return sl::run_web(web);
-#else
     sl::WindowOptions window;
     window.fullscreen = opts.fullscreen;
     window.scale = opts.scale;

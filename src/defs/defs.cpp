@@ -20,8 +20,8 @@ std::unique_ptr<GameDefs> build_defs(const Content& content) {
     return make_defs(reg, content);
 }
 
-Content load_content(const std::filesystem::path& dir) {
-    Content c = Content::load(dir);
+Content load_content(const std::filesystem::path& dir, Content::ImageCheck images) {
+    Content c = Content::load(dir, images);
     validate_settings(c);
     return c;
 }

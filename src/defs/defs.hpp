@@ -14,6 +14,7 @@ std::unique_ptr<GameDefs> build_defs(const Content& content);
 // Reads the content and checks every table the game uses (the build settings too), the same in
 // every program, so that a fault stops the start with an error naming the file, never later.
 // Throws std::runtime_error.
-Content load_content(const std::filesystem::path& dir);
+Content load_content(const std::filesystem::path& dir,
+                     Content::ImageCheck images = Content::ImageCheck::Present);
 
 }  // namespace sl

@@ -4,20 +4,18 @@
 #include "engine/types.hpp"
 
 #include <cstdlib>
-#include <sstream>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace sl {
 
 SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
     SpriteTable t;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for_each_line(text, [&](std::string_view l) {
         ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (l.empty() || l[0] == '#') return;
+        const std::string line(l);
         const auto f = split_fields(line);
         if (f.size() < 7) table_error(source, n, "expected name, file, w, h, ox, oy, hit");
         Sprite s;
@@ -40,9 +38,16 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
                             std::to_string(kScreenW) + " x " + std::to_string(kScreenH) + ")");
         if (std::abs(s.ox) > kScreenH || std::abs(s.oy) > kScreenH)
             table_error(source, n, "origin is farther from the image than the screen is large");
-        std::istringstream hit(f[6]);
-        std::string type;
-        hit >> type;
+        const std::vector<std::string> hit = split_words(f[6]);
+        const std::string type = hit.empty() ? std::string() : hit[0];
+        // The shape's numbers, each read as far as it is one; false at the first that is none.
+        auto numbers = [&hit](std::initializer_list<double*> out) {
+            size_t i = 1;
+            for (double* v : out) {
+                if (i >= hit.size() || !leading_number(hit[i++], *v)) return false;
+            }
+            return true;
+        };
         if (type == "none") {
             s.hit.type = HitShape::Type::None;
         } else if (type == "box") {
@@ -50,17 +55,18 @@ SpriteTable SpriteTable::parse(std::string_view text, std::string_view source) {
                      double(s.w - s.ox),   double(s.h - s.oy), 0};
         } else if (type == "circle") {
             s.hit.type = HitShape::Type::Circle;
-            if (!(hit >> s.hit.radius) || s.hit.radius <= 0) table_error(source, n, "circle needs a radius");
+            if (!numbers({&s.hit.radius}) || s.hit.radius <= 0)
+                table_error(source, n, "circle needs a radius");
         } else if (type == "rect") {
             s.hit.type = HitShape::Type::Rect;
-            if (!(hit >> s.hit.l >> s.hit.t >> s.hit.r >> s.hit.b))
+            if (!numbers({&s.hit.l, &s.hit.t, &s.hit.r, &s.hit.b}))
                 table_error(source, n, "rect needs l t r b");
         } else {
             table_error(source, n, "unknown hit shape '" + type + "'");
         }
         if (t.find(s.name) != kNoSprite) table_error(source, n, "sprite listed twice: " + s.name);
         t.add(std::move(s));
-    }
+    });
     return t;
 }
 

@@ -3,9 +3,9 @@
 #include "engine/table_text.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <stdexcept>
 
 namespace sl {
@@ -26,23 +26,28 @@ bool to_int(const std::string& s, int& out) {
 // Lines of a table file with their numbers, without comments and blank lines.
 template <class F>
 void each_line(std::string_view text, F f) {
-    std::istringstream in{std::string(text)};
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for_each_line(text, [&](std::string_view l) {
         ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        f(n, line);
-    }
+        if (l.empty() || l[0] == '#') return;
+        f(n, std::string(l));
+    });
+}
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File open_file(const std::filesystem::path& p) {
+    return {std::fopen(p.c_str(), "rb"), &std::fclose};
 }
 
 std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error(p.string() + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const File f = open_file(p);
+    if (!f) throw std::runtime_error(p.string() + ": cannot be read");
+    std::string out;
+    char buf[16384];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f.get())) > 0;) out.append(buf, got);
+    if (std::ferror(f.get())) throw std::runtime_error(p.string() + ": cannot be read");
+    return out;
 }
 
 }  // namespace
@@ -121,13 +126,13 @@ void check_images(const Content& c) {
                           (file.substr(file.size() - 4) == ".jpg" || file.substr(file.size() - 5) == ".jpeg");
         const bool png = file.size() > 4 && file.substr(file.size() - 4) == ".png";
         if (!jpeg && !png) continue;
-        std::ifstream in(c.dir / file, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        const std::streamoff size = in.tellg();
-        const std::streamoff tail = std::min<std::streamoff>(size, 64);
-        std::string end(static_cast<size_t>(tail), '\0');
-        in.seekg(size - tail);
-        in.read(end.data(), tail);
+        const File in = open_file(c.dir / file);
+        if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) continue;
+        const long size = std::ftell(in.get());
+        const long tail = std::min<long>(size, 64);
+        std::string end(static_cast<size_t>(std::max<long>(tail, 0)), '\0');
+        if (tail > 0 && std::fseek(in.get(), size - tail, SEEK_SET) == 0)
+            end.resize(std::fread(end.data(), 1, end.size(), in.get()));
         // JPEG: the end-of-image marker (a few bytes of padding may follow it); PNG: the IEND chunk.
         const bool whole =
             jpeg ? end.find("\xFF\xD9") != std::string::npos : end.find("IEND") != std::string::npos;
@@ -139,7 +144,7 @@ void check_images(const Content& c) {
 
 }  // namespace
 
-Content Content::load(const std::filesystem::path& dir) {
+Content Content::load(const std::filesystem::path& dir, ImageCheck images) {
     Content c;
     c.dir = dir;
     c.sprites = SpriteTable::parse(read_file(dir / "sprites.tsv"), (dir / "sprites.tsv").string());
@@ -157,7 +162,7 @@ Content Content::load(const std::filesystem::path& dir) {
                     "expected " + std::to_string(c.levels.size()) + " credit rows, found " +
                         std::to_string(c.credits.size()));
     }
-    check_images(c);
+    if (images == ImageCheck::Present) check_images(c);
     if (std::filesystem::exists(dir / "settings.txt")) {
         c.settings = parse_settings(read_file(dir / "settings.txt"), (dir / "settings.txt").string());
     }

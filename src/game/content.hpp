@@ -40,8 +40,12 @@ struct Content {
         return it == settings.end() ? std::string() : it->second;
     }
 
+    // Which images load() checks for a cut-short end: the ones present under dir, or none (the
+    // web page fetches its images by address; they are never in its file system).
+    enum class ImageCheck { Present, None };
+
     // Reads every content file under dir. Throws std::runtime_error naming the file and line.
-    static Content load(const std::filesystem::path& dir);
+    static Content load(const std::filesystem::path& dir, ImageCheck images = ImageCheck::Present);
 };
 
 // Parsers, separate for tests and fuzzing. Each throws std::runtime_error "FILE:LINE: ...".

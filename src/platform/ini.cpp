@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -501,7 +501,7 @@ void FileIniStore::write_now(const std::string& file, const std::string& text) {
         if (on_warning) {
             on_warning(line);
         } else {
-            std::cerr << "second-look: " << line << "\n";
+            std::fprintf(stderr, "second-look: %s\n", line.c_str());
         }
     }
 }
@@ -606,7 +606,7 @@ void FileIniStore::warn(std::string_view text) {
     if (on_warning) {
         on_warning(text);
     } else {
-        std::cerr << "second-look: " << text << "\n";
+        std::fprintf(stderr, "second-look: %.*s\n", static_cast<int>(text.size()), text.data());
     }
 }
 

@@ -337,8 +337,10 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
     const std::string sprites = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "sprites.tsv");
     const std::string l5 = std::to_string(line_starting(levels, "5"));
     const std::string found_line = std::to_string(line_starting(sprites, "spr_found"));
-    std::string crlf;
+    std::string crlf, sprites_crlf;
     for (char c : levels) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : sprites.substr(0, sprites.size() - 1))
+        sprites_crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string credits = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "credits.tsv");
     const std::string settings = read_file(std::filesystem::path(SL_SOURCE_ASSETS) / "settings.txt");
     const std::filesystem::path photo = std::filesystem::path(SL_SOURCE_ASSETS) / "photos" / "level01.jpg";
@@ -391,6 +393,15 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
          "sprites.tsv",
          with_row(sprites, "spr_found", "spr_found\tx.png\t10\t10\t0\t0\tstar 5"),
          {"sprites.tsv:" + found_line + ":", "star"}},
+        {"a circle without its radius",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\t10\t10\t0\t0\tcircle"),
+         {"sprites.tsv:" + found_line + ":", "radius"}},
+        {"a rectangle short of a side",
+         "sprites.tsv",
+         with_row(sprites, "spr_found", "spr_found\tx.png\t10\t10\t0\t0\trect 0 0 10"),
+         {"sprites.tsv:" + found_line + ":", "l t r b"}},
+        {"CRLF line ends and no final line end in the sprite table", "sprites.tsv", sprites_crlf, {}},
         {"a sprite size that is not a number",
          "sprites.tsv",
          with_row(sprites, "spr_found", "spr_found\tx.png\tten\t10\t0\t0\tnone"),
@@ -445,6 +456,17 @@ TEST(BadContent, EachDamageGivesAClearStartUpError) {
             for (const std::string& part : c.error) EXPECT_NE(err.find(part), std::string::npos) << err;
         }
     }
+}
+
+// The web page fetches its images by address, so its start does not look for them on disk.
+TEST(BadContent, TheWebStartLeavesImagesToThePage) {
+    TempDir dir;
+    copy_tables(dir.path());
+    const std::filesystem::path photo = std::filesystem::path(SL_SOURCE_ASSETS) / "photos" / "level01.jpg";
+    std::filesystem::create_directories(dir / "photos");
+    dir.write("photos/level01.jpg", read_file(photo).substr(0, 100));
+    EXPECT_THROW(sl::load_content(dir.path()), std::runtime_error);
+    EXPECT_NO_THROW(sl::load_content(dir.path(), sl::Content::ImageCheck::None));
 }
 
 // The same error reaches the player of every program, the desktop one too: on standard error,

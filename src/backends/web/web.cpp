@@ -262,7 +262,8 @@ WebApp* web_app = nullptr;
 int run_web(const WebOptions& opts) {
     std::optional<Content> content;
     try {
-        content = load_content(opts.assets);
+        // The page fetches images by address: none is in the file system to check.
+        content = load_content(opts.assets, Content::ImageCheck::None);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "second-look: %s\n", e.what());
         return 2;
@@ -293,10 +294,6 @@ int run_web(const WebOptions& opts) {
     app.last = emscripten_get_now();
     sl_web_run();
     return 0;
-}
-
-std::function<bool(Game&, const std::string&, std::string&)> screenshot_function() {
-    return {};
 }
 
 }  // namespace sl

@@ -21,7 +21,4 @@ struct WebOptions {
 // Starts the frame loop and returns; the loop runs as long as the page.
 int run_web(const WebOptions& opts);
 
-// Screenshots need the desktop's renderer: empty here.
-std::function<bool(Game&, const std::string&, std::string&)> screenshot_function();
-
 }  // namespace sl

@@ -57,7 +57,6 @@ const std::set<int> kFirstGeneration = {
     9,
     10,
     11,
-    13,
     14,
     16,
     17,

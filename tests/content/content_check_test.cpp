@@ -55,7 +55,6 @@ const std::set<int> kFirstGeneration = {
     6,
     8,
     9,
-    10,
     11,
     14,
     16,

@@ -60,7 +60,6 @@ const std::set<int> kFirstGeneration = {
     16,
     17,
     19,
-    20,
     21,
     22,
     23,

@@ -62,7 +62,6 @@ const std::set<int> kFirstGeneration = {
     19,
     21,
     22,
-    23,
     24,
     25,
     26,

@@ -44,8 +44,9 @@ if(NOT TARGET sl_web)
   target_link_options(sl_web INTERFACE "SHELL:--js-library ${SL_WEB_DIR}/library.js")
 endif()
 
-# Small code: -Oz everywhere in the web build.
-add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-Oz>")
+# Small code: -Oz everywhere in the web build, and no run-time type information (nothing the
+# web build compiles asks for it; the desktop's SDL backend does, and keeps it).
+add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-Oz>" "$<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>")
 
 # Files the page fetches when the game first uses them (folders or file patterns of assets/);
 # everything else the game reads at start (its tables) is preloaded.

@@ -95,7 +95,9 @@ function(sl_web_app target)
     # The page calls sl_web_audio_unlock itself (nothing in C does).
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['sl_web_audio_unlock']"
     "$<$<CONFIG:Release,MinSizeRel>:-Oz>"
-    "$<$<CONFIG:Release,MinSizeRel>:SHELL:-s ASSERTIONS=0>")
+    "$<$<CONFIG:Release,MinSizeRel>:SHELL:-s ASSERTIONS=0>"
+    # The names of the wasm's functions, for the size report (site.cmake moves it out of the site).
+    "--emit-symbol-map")
 
   set(_preload "")
   foreach(_f IN LISTS SL_WEB_PRELOAD)
@@ -113,6 +115,7 @@ function(sl_web_app target)
       "-DWEB_DIR=${SL_WEB_DIR}" "-DSITE_DIR=${ARG_SITE_DIR}" "-DGAME=${_name}"
       "-DASSET_DIR=${ARG_ASSET_DIR}" "-DON_DEMAND=${ARG_ON_DEMAND}"
       "-DSIZE_REPORT=${CMAKE_BINARY_DIR}/web-size-report.txt"
+      "-DSYMBOLS=${CMAKE_BINARY_DIR}/${_name}.wasm.symbols"
       -P "${SL_WEB_DIR}/site.cmake"
     VERBATIM)
 endfunction()

@@ -86,9 +86,9 @@ const std::array<Six, kTextCount>& texts() {
         six("Vibration", "Vibración", "Vibração", "Vibration", "Вибро", "振动"),
         six("Reset", "Reiniciar", "Reiniciar", "Neustart", "Сброс", "重置"),
         six("Two photos, five differences.#Tap a difference in either photo.#A wrong tap costs a heart.",
-            "Dos fotos, cinco diferencias.#Toca una diferencia en cualquiera#de las dos fotos.#Un toque "
+            "Dos fotos, cinco diferencias.#Toca una diferencia#en cualquiera de las dos fotos.#Un toque "
             "equivocado cuesta un corazón.",
-            "Duas fotos, cinco diferenças.#Toque numa diferença em qualquer#uma das fotos.#Um toque errado "
+            "Duas fotos, cinco diferenças.#Toque numa diferença#em qualquer uma das fotos.#Um toque errado "
             "custa um coração.",
             "Zwei Fotos, fünf Unterschiede.#Tippe auf einen Unterschied#in einem der beiden Fotos.#Falsches "
             "Antippen kostet ein Herz.",
@@ -156,10 +156,11 @@ const std::array<Six, kTextCount>& texts() {
             "será salvo.",
             "Second Look ist in einem anderen Tab geöffnet, der deinen Fortschritt speichert. Was du hier "
             "spielst, wird nicht gespeichert.",
-            "Игра Second Look уже открыта в другой вкладке, и ваш прогресс хранится там. То, что вы сыграете "
+            "Игра Second Look уже открыта в другой вкладке, и ваш прогресс хранится там. Всё, что вы "
+            "сделаете "
             "здесь, не сохранится.",
             "Second Look "
-            "已在|另一个|标签页中|打开，|你的|进度|保存在|那里。|在这里|玩的|内容|不会|被|保存。"),
+            "已在|另一个|标签页中|打开，|你的|进度|保存在|那里。|你|在这里的|游戏|进度|不会|被|保存。"),
     };
     return t;
 }

@@ -44,8 +44,9 @@ if(NOT TARGET sl_web)
   target_link_options(sl_web INTERFACE "SHELL:--js-library ${SL_WEB_DIR}/library.js")
 endif()
 
-# Small code: -Oz everywhere in the web build.
-add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-Oz>")
+# Small code: -Oz everywhere in the web build, and no run-time type information (nothing the
+# web build compiles asks for it; the desktop's SDL backend does, and keeps it).
+add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-Oz>" "$<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>")
 
 # Files the page fetches when the game first uses them (folders or file patterns of assets/);
 # everything else the game reads at start (its tables) is preloaded.
@@ -94,7 +95,9 @@ function(sl_web_app target)
     # The page calls sl_web_audio_unlock itself (nothing in C does).
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['sl_web_audio_unlock']"
     "$<$<CONFIG:Release,MinSizeRel>:-Oz>"
-    "$<$<CONFIG:Release,MinSizeRel>:SHELL:-s ASSERTIONS=0>")
+    "$<$<CONFIG:Release,MinSizeRel>:SHELL:-s ASSERTIONS=0>"
+    # The names of the wasm's functions, for the size report (site.cmake moves it out of the site).
+    "--emit-symbol-map")
 
   set(_preload "")
   foreach(_f IN LISTS SL_WEB_PRELOAD)
@@ -112,6 +115,7 @@ function(sl_web_app target)
       "-DWEB_DIR=${SL_WEB_DIR}" "-DSITE_DIR=${ARG_SITE_DIR}" "-DGAME=${_name}"
       "-DASSET_DIR=${ARG_ASSET_DIR}" "-DON_DEMAND=${ARG_ON_DEMAND}"
       "-DSIZE_REPORT=${CMAKE_BINARY_DIR}/web-size-report.txt"
+      "-DSYMBOLS=${CMAKE_BINARY_DIR}/${_name}.wasm.symbols"
       -P "${SL_WEB_DIR}/site.cmake"
     VERBATIM)
 endfunction()

@@ -4,7 +4,10 @@
     pack-site.py images SITE_DIR    WebP twins of the art and photos where smaller, and the game
                                     font cut into WOFF2 parts by script; prints the page's lists
     pack-site.py compress SITE_DIR  .br and .gz twins of every compressible file
-    pack-site.py report SITE_DIR    what each part of the site weighs, raw and on the wire
+    pack-site.py report SITE_DIR [SYMBOLS]
+                                    what each part of the site weighs, raw and on the wire; with
+                                    the link's symbol map (em++ --emit-symbol-map), the wasm's
+                                    code by library too
 
 `images` prints two lines: the art files (under assets/) that have a .webp twin, and the font
 parts as `file|unicode-range` items joined by spaces. The page's shell reads both (index.html's
@@ -16,6 +19,7 @@ page falls back to the original files.
 import gzip
 import io
 import os
+import re
 import sys
 
 # Part name -> unicode ranges (CSS unicode-range syntax). The Latin part is what the first
@@ -196,8 +200,128 @@ def report(site):
     return "\n".join(out)
 
 
+def leb(data, at):
+    """An unsigned LEB128 number at data[at]: (value, position after it)."""
+    value = shift = 0
+    while True:
+        b = data[at]
+        at += 1
+        value |= (b & 0x7F) << shift
+        shift += 7
+        if b < 0x80:
+            return value, at
+
+
+def _qualified(name):
+    """A demangled function name without its return type and arguments (templates kept)."""
+    name = name.removeprefix("byn$mgfn-shared$")  # functions the optimiser merged
+    depth = 0
+    for i, c in enumerate(name):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "(" and depth == 0 and i:
+            name = name[:i]
+            break
+    depth, start = 0, 0
+    for i, c in enumerate(name):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == " " and depth == 0:
+            start = i + 1  # a return type before the name
+    return name[start:]
+
+
+# The wasm's parts, by the (demangled) name of each function: the first test that holds.
+WASM_PARTS = [
+    ("the JSON library (the dump)", lambda n, q: "nlohmann::" in n),
+    ("libc++ filesystem", lambda n, q: "std::__2::__fs::" in n),
+    ("libc++ templates made for the game's types", lambda n, q: q.startswith("std::") and "sl::" in n),
+    ("the game's own code", lambda n, q: q.startswith(("sl::", "sl_web_", "main", "__original_main"))),
+    ("the rest of libc++", lambda n, q: q.startswith(("std::", "operator new", "operator delete", "__cxa",
+                                                      "__cxxabiv1::"))),
+    ("libc, malloc and Emscripten's runtime", lambda n, q: True),
+]
+
+
+def wasm_report(wasm, symbols):
+    """The wasm's code by part (bytes of function bodies, raw and with brotli) and its data."""
+    data = open(wasm, "rb").read()
+    names = {}
+    for line in open(symbols, encoding="utf-8", errors="replace"):
+        index, _, name = line.rstrip("\n").partition(":")
+        if index.isdigit():
+            names[int(index)] = re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name)
+    imported = 0
+    bodies = []
+    data_bytes = b""
+    at = 8
+    while at < len(data):
+        sid = data[at]
+        size, at = leb(data, at + 1)
+        end = at + size
+        if sid == 2:  # imports: functions among them take the first indices
+            n, p = leb(data, at)
+            for _ in range(n):
+                for _ in range(2):
+                    length, p = leb(data, p)
+                    p += length
+                kind = data[p]
+                p += 1
+                if kind == 0:
+                    imported += 1
+                    _, p = leb(data, p)
+                elif kind == 1:
+                    p += 1
+                    flags, p = leb(data, p)
+                    _, p = leb(data, p)
+                    if flags & 1:
+                        _, p = leb(data, p)
+                elif kind == 2:
+                    flags, p = leb(data, p)
+                    _, p = leb(data, p)
+                    if flags & 1:
+                        _, p = leb(data, p)
+                else:
+                    p += 2
+        elif sid == 10:
+            n, p = leb(data, at)
+            for i in range(n):
+                length, p = leb(data, p)
+                bodies.append((imported + i, data[p:p + length]))
+                p += length
+        elif sid == 11:
+            data_bytes = data[at:end]
+        at = end
+    try:
+        import brotli
+        packed = lambda b: len(brotli.compress(b, quality=11))
+    except ImportError:
+        packed = lambda b: len(gzip.compress(b, 9))
+    groups = {label: [] for label, _ in WASM_PARTS}
+    for index, body in bodies:
+        name = names.get(index, "")
+        qualified = _qualified(name)
+        for label, test in WASM_PARTS:
+            if test(name, qualified):
+                groups[label].append(body)
+                break
+    rows = [(label, len(b), sum(map(len, b)), packed(b"".join(b))) for label, b in groups.items()]
+    rows.append(("data (texts, tables, constants)", 1, len(data_bytes), packed(data_bytes)))
+    width = max(len(r[0]) for r in rows)
+    out = [f"{'wasm part':<{width}}  funcs        raw  with brotli"]
+    for label, n, raw, wire in rows:
+        out.append(f"{label:<{width}}  {n:5d}  {raw:9,d}  {wire:11,d}")
+    out.append("(each part compressed alone: the whole file compresses a little better than their sum)")
+    return "\n".join(out)
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("images", "compress", "report"):
+    if not (len(sys.argv) == 3 or (len(sys.argv) == 4 and sys.argv[1] == "report")) or sys.argv[1] not in (
+            "images", "compress", "report"):
         sys.exit(__doc__)
     site = sys.argv[2]
     if sys.argv[1] == "images":
@@ -207,6 +331,10 @@ def main():
         compress(site)
     else:
         print(report(site))
+        wasm = [f for f in os.listdir(site) if f.endswith(".wasm")]
+        if len(sys.argv) == 4 and os.path.exists(sys.argv[3]) and len(wasm) == 1:
+            print()
+            print(wasm_report(os.path.join(site, wasm[0]), sys.argv[3]))
 
 
 if __name__ == "__main__":

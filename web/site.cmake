@@ -1,6 +1,7 @@
 # Lays out the web site after the game is linked (run by sl_web_app in cmake/web.cmake):
 #   cmake -DWEB_DIR=web -DSITE_DIR=out -DGAME=second-look -DASSET_DIR=assets
-#         "-DON_DEMAND=photos" [-DPYTHON=python3] [-DSIZE_REPORT=file] -P web/site.cmake
+#         "-DON_DEMAND=photos" [-DPYTHON=python3] [-DSIZE_REPORT=file] [-DSYMBOLS=file]
+#         -P web/site.cmake
 # SITE_DIR already holds GAME.js, GAME.wasm and GAME.data. This adds the page, its style and
 # glue, the manifest and icons, the on-demand assets with their smaller twins (WebP art, the
 # font in WOFF2 parts: web/pack-site.py), the service worker with its version (a hash of every
@@ -164,11 +165,23 @@ file(WRITE "${SITE_DIR}/sw.js.new" "${_sw}")
 file(COPY_FILE "${SITE_DIR}/sw.js.new" "${SITE_DIR}/sw.js" ONLY_IF_DIFFERENT)
 file(REMOVE "${SITE_DIR}/sw.js.new")
 
+# The link's map of the wasm's function names is no part of the site: it goes to SYMBOLS.
+set(_symbols "")
+if(EXISTS "${SITE_DIR}/${GAME}.js.symbols")
+  if(SYMBOLS)
+    file(RENAME "${SITE_DIR}/${GAME}.js.symbols" "${SYMBOLS}")
+    set(_symbols "${SYMBOLS}")
+  else()
+    file(REMOVE "${SITE_DIR}/${GAME}.js.symbols")
+  endif()
+endif()
+
 # Precompressed twins for hosts that serve them (scripts/serve-web.sh does), and what each
-# part of the site weighs (also written to SIZE_REPORT when given).
+# part of the site weighs, the wasm's code by library too (also written to SIZE_REPORT when
+# given).
 if(PYTHON)
   execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" compress "${SITE_DIR}")
-  execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" report "${SITE_DIR}"
+  execute_process(COMMAND "${PYTHON}" "${WEB_DIR}/pack-site.py" report "${SITE_DIR}" ${_symbols}
     OUTPUT_VARIABLE _report RESULT_VARIABLE _rc)
   if(_rc EQUAL 0)
     if(SIZE_REPORT)

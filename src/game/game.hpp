@@ -2,11 +2,9 @@
 // Every handler of every kind receives it.
 #pragma once
 
-#include <any>
 #include <array>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -76,16 +74,28 @@ public:
     // that throws leaves nothing behind, so the next call tries again.
     template <class T, class Make>
     const T& once(Make make) const {
-        std::any& slot = once_[std::type_index(typeid(T))];
-        if (!slot.has_value()) slot = T(make(*this));
-        return *std::any_cast<T>(&slot);
+        Slot& slot = once_[key<T>()];
+        if (!slot) slot = Slot(new T(make(*this)), {[](void* p) { delete static_cast<T*>(p); }});
+        return *static_cast<const T*>(slot.get());
     }
 
 protected:
     void on_restart_game() override { s = GameState{}; }
 
 private:
-    mutable std::unordered_map<std::type_index, std::any> once_;
+    // One key per type, with no run-time type information (the web build has none): the address
+    // of a variable each type has of its own.
+    template <class T>
+    static const void* key() {
+        static const char k = 0;
+        return &k;
+    }
+    struct Drop {
+        void (*drop)(void*) = nullptr;
+        void operator()(void* p) const { drop(p); }
+    };
+    using Slot = std::unique_ptr<void, Drop>;
+    mutable std::unordered_map<const void*, Slot> once_;
 };
 
 inline Game& game(Runtime& rt) {

@@ -58,7 +58,9 @@ struct GameState {
         const char* name;
         Var GameState::*var;
     };
-    static const std::array<Named, 22> kNamed;
+    // Defined in game_state.cpp from constants only; seen through the wasm target, the check
+    // takes this declaration for a definition.
+    static const std::array<Named, 22> kNamed;  // NOLINT(bugprone-dynamic-static-initializers)
 };
 
 // Start values of the variables that have one.

@@ -50,8 +50,8 @@ public:
     }
 };
 
-// Builds the frame of `g` placed by `layout` into `out`. `ads` may be null.
-void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dialog,
+// Builds the frame of `g` placed by `layout` into `out`. `ads` and `dlg` (the open dialog) may be null.
+void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, const DialogLayout* dlg,
                  const ImageSource& images, FrameList& out);
 
 // The dialog font's line height in screen pixels.

@@ -85,6 +85,10 @@ void HouseAds::banner_remove() {
     banner_ = false;
 }
 
+int HouseAds::strip_w() const {
+    return static_cast<int>(std::lround(kBannerW * config_.density));
+}
+
 int HouseAds::strip_h() const {
     return static_cast<int>(std::lround(kBannerH * config_.density));
 }

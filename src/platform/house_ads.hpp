@@ -94,6 +94,7 @@ public:
     Screen screen() const;
     // The banner's height in device pixels, shown or not (a backend keeps room for it).
     int strip_h() const;
+    int strip_w() const;  // its width, likewise
     // The display changed size: a shown banner goes back to the middle of its bottom edge, where
     // the game places it.
     void anchor_banner(int display_w, int display_h);

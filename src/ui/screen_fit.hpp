@@ -44,34 +44,31 @@ struct DisplayLayout {
     bool hint = false;         // the landscape hint stands right of the game, the pair centred
     double hint_x = 0, hint_y = 0, hint_w = 0;  // its box's left, the middle of its lines, width
     double hint_px = 0;                         // its text size in output pixels
+    // Landscape with room on the game's right: the banner stands there, below the hint, and the
+    // game keeps its size. Its top left in output pixels.
+    bool banner_side = false;
+    double banner_x = 0, banner_y = 0;
 };
 
-// `banner_h`: the banner's height in output pixels, whether it is shown now or not. Where the
-// spare height below the fitted game holds the banner, the game keeps its full size and the
-// band at the bottom is kept for the banner on every screen (so nothing moves when it comes and
-// goes). Elsewhere the game shrinks to stand above the banner only while the banner is shown.
-inline DisplayLayout fit_display(int out_w, int out_h, int banner_h, bool banner_shown) {
+// `banner_h`, `banner_w`: the banner's size in output pixels, whether it is shown now or not.
+// Where the spare height below the fitted game holds the banner, the game keeps its full size and
+// the band at the bottom is kept for the banner on every screen (so nothing moves when it comes
+// and goes). On a landscape display whose room right of the game holds the banner, it stands
+// there, in the hint's column at the bottom. Elsewhere the game shrinks to stand above the
+// banner only while the banner is shown.
+inline DisplayLayout fit_display(int out_w, int out_h, int banner_h, bool banner_shown, int banner_w = 0) {
     DisplayLayout l;
     const Fit whole = fit_screen(out_w, out_h);
     const double spare = whole.out_h - kScreenH * whole.scale;
     banner_h = std::max(banner_h, 0);
-    if (banner_h > 0 && spare >= banner_h) {
-        l.banner_band = true;
-        l.fit = fit_screen(out_w, out_h, banner_h);
-        // Keep the full size (the reservation can only have made it smaller through rounding).
-        l.fit.scale = whole.scale;
-        l.fit.ox = whole.ox;
-        l.fit.oy = (whole.out_h - banner_h - kScreenH * whole.scale) / 2;
-    } else {
-        l.fit = fit_screen(out_w, out_h, banner_shown ? banner_h : 0);
-    }
     // Landscape: the hint takes the room on the game's right where there is room for a few
     // words. Where the game is a narrow strip (the spare width at least its own), the game and
     // the hint stand side by side as one balanced group: the hint's box takes half the spare
     // width and the rest is three equal gaps (left edge, between them, right edge). On a display
     // only a little wide the game stays in the middle and the hint fills the bar on its right.
-    const double game_w = kScreenW * l.fit.scale, spare_w = l.fit.out_w - game_w;
-    if (l.fit.out_w > l.fit.out_h && spare_w / 2 >= l.fit.out_h * 0.25) {
+    auto place_hint = [&l] {
+        const double game_w = kScreenW * l.fit.scale, spare_w = l.fit.out_w - game_w;
+        if (!(l.fit.out_w > l.fit.out_h && spare_w / 2 >= l.fit.out_h * 0.25)) return;
         l.hint = true;
         if (spare_w >= game_w) {
             const double gap = spare_w / 6;
@@ -84,8 +81,44 @@ inline DisplayLayout fit_display(int out_w, int out_h, int banner_h, bool banner
         }
         l.hint_y = l.fit.oy + kScreenH * l.fit.scale / 2;  // level with the game's middle
         l.hint_px = std::clamp(std::min(l.fit.out_h / 16.0, l.hint_w / 8.0), 10.0, 64.0);
+    };
+    if (banner_h > 0 && spare >= banner_h) {
+        l.banner_band = true;
+        l.fit = fit_screen(out_w, out_h, banner_h);
+        // Keep the full size (the reservation can only have made it smaller through rounding).
+        l.fit.scale = whole.scale;
+        l.fit.ox = whole.ox;
+        l.fit.oy = (whole.out_h - banner_h - kScreenH * whole.scale) / 2;
+        place_hint();
+        return l;
     }
+    l.fit = whole;
+    place_hint();
+    const double right = l.fit.ox + kScreenW * l.fit.scale;  // the game's right edge
+    if (l.hint && banner_h > 0 && banner_w > 0 && banner_w <= l.fit.out_w - right &&
+        banner_h <= l.fit.out_h / 3) {
+        // Centred under the hint's box, inside the room right of the game, on the bottom edge;
+        // the hint stands in the middle of the height above it.
+        l.banner_side = true;
+        l.banner_x = std::clamp(l.hint_x + l.hint_w / 2 - banner_w / 2.0, right,
+                                static_cast<double>(l.fit.out_w - banner_w));
+        l.banner_y = l.fit.out_h - banner_h;
+        l.hint_y = std::min(l.hint_y, l.banner_y / 2);
+        return l;
+    }
+    l = DisplayLayout{};
+    l.fit = fit_screen(out_w, out_h, banner_shown ? banner_h : 0);
+    place_hint();
     return l;
+}
+
+// Where a banner the game put at (x, y), h output pixels high, is drawn: the game anchors it at
+// the middle of the display's bottom edge, and in landscape the layout stands it beside the game.
+inline void place_banner(const DisplayLayout& l, double& x, double& y, double h) {
+    if (l.banner_side && y + h >= l.fit.out_h - 1) {
+        x = l.banner_x;
+        y = l.banner_y;
+    }
 }
 
 // The desktop window's starting size in window units for `--scale N` (0: the largest whole

@@ -114,6 +114,8 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
         bool banner;
         double scale, oy;
         bool band, hint;
+        int banner_w = 0;
+        bool side = false;  // the banner beside the game
     } cases[] = {
         // 390 x 844 at 3x: full width, centred above a band of 150 pixels kept for the banner.
         {1170, 2532, 150, true, 1170 / 480.0, (2532 - 150 - 1560) / 2.0, true, false},
@@ -130,6 +132,13 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
         // 844 x 390 landscape: the game and the hint on its right, side by side with equal gaps.
         {844, 390, 50, false, 390 / 640.0, 0, false, true},
         {844, 390, 50, true, 340 / 640.0, 0, false, true},
+        // ... where the room on the game's right holds the banner, it stands there under the
+        // hint, shown or not, and the game keeps its size (the desktop, the phone at 3x).
+        {844, 390, 50, true, 390 / 640.0, 0, false, true, 320, true},
+        {844, 390, 50, false, 390 / 640.0, 0, false, true, 320, true},
+        {2532, 1170, 150, true, 1170 / 640.0, 0, false, true, 960, true},
+        // A bar too narrow for it: the game shrinks while it shows.
+        {800, 640, 50, true, 590 / 640.0, 0, false, true, 320, false},
         // A wide desktop window: the same; a little wide: centred, the hint in the right bar;
         // wider than tall by less: no room for the hint.
         {1280, 720, 50, false, 720 / 640.0, 0, false, true},
@@ -138,7 +147,7 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.banner ? " banner" : ""));
-        const DisplayLayout l = fit_display(c.w, c.h, c.banner_h, c.banner);
+        const DisplayLayout l = fit_display(c.w, c.h, c.banner_h, c.banner, c.banner_w);
         EXPECT_DOUBLE_EQ(l.fit.scale, c.scale);
         EXPECT_NEAR(l.fit.oy, c.oy, 1e-9);
         const double game_w = kScreenW * c.scale, spare = c.w - game_w;
@@ -146,8 +155,21 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
         EXPECT_NEAR(l.fit.ox, pair ? spare / 6 : spare / 2, 1e-9);
         EXPECT_EQ(l.banner_band, c.band);
         EXPECT_EQ(l.hint, c.hint);
+        EXPECT_EQ(l.banner_side, c.side);
         // The game never lies under the banner.
-        if (c.banner || c.band) {
+        if (c.side) {
+            EXPECT_GE(l.banner_x, l.fit.ox + game_w);
+            EXPECT_LE(l.banner_x + c.banner_w, c.w);
+            EXPECT_DOUBLE_EQ(l.banner_y, c.h - c.banner_h);
+            EXPECT_NEAR(l.banner_x + c.banner_w / 2.0, l.hint_x + l.hint_w / 2, 1e-9);
+            // Drawn there from the game's anchor on the bottom edge; one moved elsewhere stays.
+            double x = (c.w - c.banner_w) / 2.0, y = c.h - c.banner_h, x2 = 10, y2 = 10;
+            place_banner(l, x, y, c.banner_h);
+            place_banner(l, x2, y2, c.banner_h);
+            EXPECT_EQ(x, l.banner_x);
+            EXPECT_EQ(y, l.banner_y);
+            EXPECT_EQ(x2 + y2, 20);
+        } else if (c.banner || c.band) {
             EXPECT_LE(l.fit.oy + kScreenH * l.fit.scale, c.h - c.banner_h + 1e-9);
         }
         if (l.hint) {
@@ -158,7 +180,9 @@ TEST(Fit, DisplayLayoutKeepsTheGameWholeAndUsesSpareHeightForTheBanner) {
             EXPECT_GT(left, 0);
             EXPECT_NEAR(between, pair ? left : 0, 1e-9);
             EXPECT_NEAR(right, pair ? left : 0, 1e-9);
-            EXPECT_NEAR(l.hint_y, l.fit.oy + kScreenH * l.fit.scale / 2, 1e-9);
+            // Level with the game's middle, or above the banner beside it.
+            const double middle = l.fit.oy + kScreenH * l.fit.scale / 2;
+            EXPECT_NEAR(l.hint_y, c.side ? std::min(middle, l.banner_y / 2) : middle, 1e-9);
         }
     }
 }

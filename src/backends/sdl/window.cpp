@@ -58,7 +58,9 @@ bool WindowApp::tick() {
     const Fit& f = l.fit;
     device.set_output(f.out_w, f.out_h);
     if (game->dialog()) dialog = draw->dialog_layout(*game);
-    draw->draw(*game, f, ad_overlay(&house, 1));  // the display's pixels are the output's
+    AdOverlay ads = ad_overlay(&house, 1);  // the display's pixels are the output's
+    place_banner(l, ads.bx, ads.by, ads.bh);
+    draw->draw(*game, f, ads);
     if (l.hint) draw->draw_hint(l, text(Text::TurnUpright, game->s.idioma));
     SDL_RenderPresent(renderer);
     if (frames == 0 && opts.on_first_frame) opts.on_first_frame();

@@ -197,8 +197,11 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     b.clip(0, 0, fit.out_w, fit.out_h);
     if (!ads) return;
     const HouseAds::Screen s = ads->screen();
-    if (s.banner && s.banner_w > 0 && s.banner_h > 0)
-        b.sprite_at("spr_ad_banner", s.banner_x, s.banner_y, s.banner_w, s.banner_h);
+    if (s.banner && s.banner_w > 0 && s.banner_h > 0) {
+        double x = s.banner_x, y = s.banner_y;
+        place_banner(layout, x, y, s.banner_h);
+        b.sprite_at("spr_ad_banner", x, y, s.banner_w, s.banner_h);
+    }
     if (s.card)
         b.cmds(house_card_cmds(*ads, g.sprites(), g.s.idioma, fit),
                Xform{fit.ox, fit.oy, fit.scale, fit.scale});

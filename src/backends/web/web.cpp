@@ -98,7 +98,8 @@ struct WebApp {
         // The game stands above the banner: in spare height below it, or shrunk while it shows.
         const HouseAds::Screen ads = house.screen();
         const bool bottom = ads.banner && ads.banner_y + ads.banner_h >= h - 1;
-        return fit_display(w, h, bottom ? h - ads.banner_y : house.strip_h(), bottom);
+        return fit_display(w, h, bottom ? h - ads.banner_y : house.strip_h(), bottom,
+                           ads.banner ? ads.banner_w : house.strip_w());
     }
     Fit fit() const { return layout().fit; }
 

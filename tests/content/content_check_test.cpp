@@ -73,7 +73,6 @@ const std::set<int> kFirstGeneration = {
     32,
     35,
     36,
-    39,
     40,
     41,
     45,

@@ -86,8 +86,8 @@ void expect_golden(Game& g, const std::string& name) {
     ASSERT_NE(loaded, nullptr) << file << " is missing: make it with tools/golden/refresh.sh";
     Surface want(SDL_ConvertSurface(loaded, got.s->format, 0));
     SDL_FreeSurface(loaded);
-    ASSERT_EQ(want.s->w, kScreenW);
-    ASSERT_EQ(want.s->h, kScreenH);
+    ASSERT_EQ(want.s->w, got.s->w);
+    ASSERT_EQ(want.s->h, got.s->h);
     const double d = differing(got, want, 24);
     if (d > 0.002) {
         const std::string actual = (std::filesystem::current_path() / (name + ".actual.png")).string();
@@ -192,11 +192,16 @@ TEST(Golden, Dialogs) {
 
 TEST(Golden, PlayScreenWithAFindAndAMiss) {
     Play p;
+    p.run("display 480 690\n");  // the desktop window's default shape: the banner below the game
     p.open_level(1);
     p.find(1, 1);
     p.s->tap(20, 470);  // a miss
     p.s->wait(20);
     ASSERT_GE(p.g().count("found_mark"), 1);
+    // The game whole above the banner: the shot has the display's shape.
+    const Surface whole(shot(p.g()));
+    ASSERT_NE(whole.s, nullptr);
+    EXPECT_EQ(whole.s->h, 690);
     expect_golden(p.g(), "play");
     p.s->tap(360, 580);  // the magnifier
     p.s->wait(5);

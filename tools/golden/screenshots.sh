@@ -11,7 +11,9 @@ mkdir -p docs/screenshots
 read -r x y < <(awk -F'\t' '$1 == 1 { print $3, $4 }' assets/levels.tsv)
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
+# The desktop window's default shape: the game whole, the banner's strip below it.
 cat >"$script" <<SCRIPT
+display 480 690
 wait 160
 screenshot docs/screenshots/main_menu.png
 tap 240 300

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -64,8 +66,21 @@ bool init_offscreen(std::string& error) {
 SDL_Surface* render_offscreen(Game& g, std::string& error) {
     if (!init_offscreen(error)) return nullptr;
     Offscreen& o = offscreen();
+    // The shot is 480 pixels wide and has the display's shape where the display is taller than
+    // the screen (its room below the game shows the banner as the window does), else 480 x 640.
+    // The ads are placed in the device's pixels.
+    const int dw = g.pf.device.display_w(), dh = g.pf.device.display_h();
+    const double k = dw > 0 ? static_cast<double>(kScreenW) / dw : 1;
+    const int shot_h = std::clamp(static_cast<int>(std::lround(dh * k)), kScreenH, 4 * kScreenH);
+    if (o.surface && o.surface->h != shot_h) {
+        o.draw.reset();
+        SDL_DestroyRenderer(o.renderer);
+        SDL_FreeSurface(o.surface);
+        o.renderer = nullptr;
+        o.surface = nullptr;
+    }
     if (!o.surface) {
-        o.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+        o.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, shot_h, 32, SDL_PIXELFORMAT_RGB888);
         if (o.surface) o.renderer = SDL_CreateSoftwareRenderer(o.surface);
         if (!o.renderer) {
             error = std::string("cannot make a software renderer: ") + SDL_GetError();
@@ -76,14 +91,11 @@ SDL_Surface* render_offscreen(Game& g, std::string& error) {
         o.draw = std::make_unique<Renderer>(o.renderer, g.content.dir);
         o.content = &g.content;
     }
-    // The ads are placed in the device's pixels; the shot is 480 x 640 whatever the display.
-    const int dw = g.pf.device.display_w();
-    const double k = dw > 0 ? static_cast<double>(kScreenW) / dw : 1;
     const AdOverlay ads = ad_overlay(house_ads_of(g), k);
-    // As in the window: the game stands above a banner at the bottom.
-    const bool bottom = ads.banner && ads.by + ads.bh >= kScreenH - 1;
-    const int banner_h = bottom ? static_cast<int>(kScreenH - ads.by) : kBannerStrip;
-    o.draw->draw(g, fit_display(kScreenW, kScreenH, banner_h, bottom).fit, ads);
+    // As in the window: the game stands above a banner at the bottom, or over the banner's band.
+    const bool bottom = ads.banner && ads.by + ads.bh >= shot_h - 1;
+    const int banner_h = bottom ? static_cast<int>(shot_h - ads.by) : kBannerStrip;
+    o.draw->draw(g, fit_display(kScreenW, shot_h, banner_h, bottom).fit, ads);
     SDL_RenderPresent(o.renderer);
     SDL_Surface* copy = SDL_DuplicateSurface(o.surface);
     if (!copy) error = std::string("out of memory: ") + SDL_GetError();

@@ -1,5 +1,5 @@
-// Screenshots without a window: the window's renderer on SDL's software path, into a
-// 480 x 640 surface, written as PNG.
+// Screenshots without a window: the window's renderer on SDL's software path, into a surface
+// 480 pixels wide (640 high, or the display's shape where that is taller), written as PNG.
 #pragma once
 
 #include <string>
@@ -14,8 +14,9 @@ class Game;
 // unless the environment names others) and the image and font libraries. Safe to call again.
 bool init_offscreen(std::string& error);
 
-// Draws what the screen shows now (dialogs included) into a new 480 x 640 surface the caller
-// frees; nullptr with `error` set on failure.
+// Draws what the screen shows now (dialogs included) into a new surface the caller frees: 480 x
+// 640, or 480 wide in the display's shape where that is taller, so that a display with room below
+// the game shows the banner there as the window does; nullptr with `error` set on failure.
 SDL_Surface* render_offscreen(Game& g, std::string& error);
 
 bool write_screenshot(Game& g, const std::string& file, std::string& error);

@@ -76,7 +76,6 @@ const std::set<int> kFirstGeneration = {
     41,
     45,
     47,
-    48,
     49,
     50,
 };

@@ -71,7 +71,6 @@ const std::set<int> kFirstGeneration = {
     35,
     36,
     40,
-    41,
     45,
     47,
     49,

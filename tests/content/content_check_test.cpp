@@ -64,7 +64,6 @@ const std::set<int> kFirstGeneration = {
     25,
     26,
     27,
-    28,
     29,
     30,
     31,

@@ -61,11 +61,9 @@ const std::set<int> kFirstGeneration = {
     19,
     21,
     22,
-    24,
     25,
     26,
     27,
-    28,
     29,
     30,
     31,
@@ -73,7 +71,6 @@ const std::set<int> kFirstGeneration = {
     35,
     36,
     40,
-    41,
     45,
     47,
     49,
@@ -289,6 +286,9 @@ TEST_F(ContentTest, CreditsAreCompleteAndShipTheirLicences) {
         for (int f = 1; f < 7; ++f) EXPECT_FALSE(r[f].empty()) << "field " << f;
         ASSERT_EQ(r[3].rfind("https://", 0), 0u) << r[3];
         EXPECT_EQ(r[3].substr(8, r[3].find('/', 8) - 8), r[1]) << "site is not the page's host";
+        // a page on a moving branch may later show another file, or none
+        for (const char* moving : {"/HEAD/", "/master/", "/main/"})
+            EXPECT_EQ(r[3].find(moving), std::string::npos) << "page not pinned to a release: " << r[3];
         for (const std::string& id : LicenceIds(r[4])) {
             std::ifstream lic(Asset("licenses/" + id + ".txt"));
             EXPECT_TRUE(lic.good()) << "no text for licence " << id;

@@ -114,8 +114,8 @@ public:
             }
             // A pixel larger all round: the canvas smooths the edges of what it draws, and a copy
             // ending inside a pixel would let the black beneath show through there.
-            emit(Op::Surround, {static_cast<double>(img.image), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0, t.v0, t.u1,
-                                t.v1, t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
+            emit(Op::Surround, {static_cast<double>(img.image), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0,
+                                t.v0, t.u1, t.v1, t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
         }
     }
 
@@ -186,7 +186,8 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
         if (v.region.w <= 0 || v.region.h <= 0 || v.port.w <= 0 || v.port.h <= 0) return;
         const double sx = v.port.w / v.region.w, sy = v.port.h / v.region.h;
         const Xform t{fit.ox + (v.port.x - v.region.x * sx) * fit.scale,
-                      fit.oy + (v.port.y - v.region.y * sy) * fit.scale, sx * fit.scale, sy * fit.scale, fit.scale};
+                      fit.oy + (v.port.y - v.region.y * sy) * fit.scale, sx * fit.scale, sy * fit.scale,
+                      fit.scale};
         b.clip(fit.out_x(v.port.x), fit.out_y(v.port.y), v.port.w * fit.scale, v.port.h * fit.scale);
         b.cmds(list.world, t);
     };

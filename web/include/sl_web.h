@@ -39,7 +39,7 @@ double sl_web_since_first_paint(void);
 
 /* Drawing on the page's canvas (2-D context). */
 void sl_web_canvas_size(int* w, int* h); /* the canvas's pixels (CSS size times density) */
-double sl_web_pixel_ratio(void);          /* the density: canvas pixels per CSS pixel */
+double sl_web_pixel_ratio(void);         /* the density: canvas pixels per CSS pixel */
 /* An image by its file under assets/ ("ui/spr_menu_bg.png", or a density variant such as
  * "ui/spr_menu_bg@2x.png"): the page decodes it the first time id is asked for. Returns
  * SL_WEB_ASSET_LOADING, _READY or _FAILED. */

@@ -335,7 +335,7 @@ TEST(Render, DialogWordsHaveGlyphsInTheGameFont) {
 }
 
 // The words on the buttons are drawn in the font over blank art: in every language each word,
-// thickened by its stroke, stays inside its button (on a switch, left of the lamp).
+// thickened by its stroke, keeps a margin from its button's sides (on a switch, from the lamp).
 TEST(Render, ButtonWordsFitTheirButtonsInEveryLanguage) {
     std::string error;
     ASSERT_TRUE(init_offscreen(error)) << error;
@@ -343,11 +343,22 @@ TEST(Render, ButtonWordsFitTheirButtonsInEveryLanguage) {
         const char* kind;
         double left, right;  // the room for the word, from the button's centre
     };
-    const Room rooms[] = {{"start", -63, 63},       {"level_button", -63, 63}, {"options", -63, 63},
-                          {"stats", -63, 63},       {"more_c", -63, 63},       {"retry", -63, 63},
-                          {"menu", -63, 63},        {"next", -63, 63},         {"level_button2", -63, 63},
-                          {"o_sonido_on", -61, 26}, {"o_musica_off", -61, 26}, {"o_vibrate_on", -61, 26},
-                          {"o_reset", -61, 26}};
+    // A menu button's body spans -69..69 and a switch's -64..64 with its lamp's socket from 34:
+    // every word keeps 14 px from the sides and 8 px from the socket.
+    constexpr double kMenu = 69 - 14, kSwitchLeft = -64 + 14, kSwitchRight = 34 - 8;
+    const Room rooms[] = {{"start", -kMenu, kMenu},
+                          {"level_button", -kMenu, kMenu},
+                          {"options", -kMenu, kMenu},
+                          {"stats", -kMenu, kMenu},
+                          {"more_c", -kMenu, kMenu},
+                          {"retry", -kMenu, kMenu},
+                          {"menu", -kMenu, kMenu},
+                          {"next", -kMenu, kMenu},
+                          {"level_button2", -kMenu, kMenu},
+                          {"o_sonido_on", kSwitchLeft, kSwitchRight},
+                          {"o_musica_off", kSwitchLeft, kSwitchRight},
+                          {"o_vibrate_on", kSwitchLeft, kSwitchRight},
+                          {"o_reset", kSwitchLeft, kSwitchRight}};
     std::map<int, TTF_Font*> fonts;
     for (const char* lang : {"en", "es", "pt", "de", "ru", "zh"}) {
         Play p("", 1, lang);

@@ -353,12 +353,15 @@ def spr_play_bg():
     c.fill(hud, c.vgrad((52, 66, 116), (26, 32, 64), 488, 640))
     c.fill(c.rrect((0, 488, 480, 491), 0), c.vgrad(ORANGE_TOP, ORANGE_BOT, 488, 491))
     c.fill(c.rrect((0, 491, 480, 497), 0), c.vgrad((0, 0, 0), (52, 66, 116), 491, 497), 0.35)
-    # lives and score plate
-    plate = c.rrect((176, 498, 336, 570), 16)
+    # The HUD's grid: the round buttons' columns at x 39/120 and 360/440 mirror about x 240;
+    # the mute button, the hints-left badge and the found-count pill share the row centred at
+    # y 524 (the lives' top, 506, is the badge's and the pill's top). Lives and score plate,
+    # centred on x 240; the score ends under the last life (x 274).
+    plate = c.rrect((172, 498, 308, 570), 16)
     c.fill(plate, (0, 0, 0), 0.28)
     c.fill(minus(plate, c.erode(plate, 1)), WHITE, 0.10)
     # found count pill and hints-left badge
-    for box, r in (((402, 504, 478, 544), 20), ((94, 512, 146, 542), 15)):
+    for box, r in (((402, 506, 478, 542), 18), ((94, 506, 146, 542), 18)):
         m = c.rrect(box, r)
         c.fill(m, (0, 0, 0), 0.28)
         c.fill(minus(m, c.erode(m, 1)), WHITE, 0.10)

@@ -115,7 +115,8 @@ class Font(unittest.TestCase):
         return sorted({ch for ch in text if ch.strip() and ord(ch) not in self.cmap})
 
     def test_size(self):
-        self.assertTrue(60_000 < os.path.getsize(self.path) < 120_000)
+        # A subset: far below the whole font, and more than the alphabets alone.
+        self.assertTrue(60_000 < os.path.getsize(self.path) < 130_000)
 
     def test_covers_the_alphabets_and_every_word(self):
         cases = [

@@ -445,3 +445,84 @@ TEST(Render, OneLineTextsFitTheirBoxesInEveryLanguage) {
         if (f) TTF_CloseFont(f);
     }
 }
+
+// The menus' own texts stay in their places in every language, measured in the game font as
+// drawn: the options, statistics and credits headers between the back arrow and the screen's
+// right edge; each statistics label clear of its row's number at its widest; every credits line inside the
+// panel, scrolled from top to bottom.
+TEST(Render, MenuScreenTextsStayInTheirPlacesInEveryLanguage) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    const std::string font = (sltest::content().dir / "fonts" / "game.otf").string();
+    std::map<int, TTF_Font*> fonts;
+    struct Span {
+        double left, right, middle;
+    };
+    const auto span = [&](const DrawCmd& c) {
+        const double px = font_size(c.font) * c.scale;
+        const int size = static_cast<int>(std::lround(px));
+        TTF_Font*& f = fonts[size];
+        if (!f) f = TTF_OpenFont(font.c_str(), size);
+        int w = 0, h = 0;
+        EXPECT_NE(f, nullptr) << TTF_GetError();
+        if (f) TTF_SizeUTF8(f, c.text.c_str(), &w, &h);
+        const double width = w + 2 * c.stroke;
+        const double left = c.align == Align::Left    ? c.x
+                            : c.align == Align::Right ? c.x - width
+                                                      : c.x - width / 2;
+        return Span{left, left + width, c.y + 0.79 * px};
+    };
+    constexpr double kExitRight = 40 + 28, kPanelRight = 444 - 12;
+    for (const char* lang : {"en", "es", "pt", "de", "ru", "zh"}) {
+        SCOPED_TRACE(lang);
+        Play p("", 1, lang);
+        p.to_menu();
+        int titles = 0, labels = 0, credits = 0;
+        for (const char* room : {"room_02_opciones", "room_status", "room_credits"}) {
+            p.g().go_to(room);
+            p.s->wait(2);
+            // The widest each shows: a score of five places, the bounded counters at their
+            // largest, the unbounded ones at four digits.
+            GameState& st = p.g().s;
+            p.g().score = -9999;
+            st.up = 50;
+            st.hint = 150;
+            st.ok = 250;
+            st.lose = st.no = 8888;
+            const double bottom = p.g().screen().height - kScreenH;
+            for (double top = 0; top < bottom + 300; top += 300) {
+                p.g().views.main().region.y = std::min(top, bottom);
+                std::vector<Span> values;
+                const DrawList& list = p.g().render();
+                for (const DrawCmd& c : list.world) {
+                    if (c.type == DrawCmd::Type::Text && c.font == "fnt_stats") values.push_back(span(c));
+                }
+                for (const DrawCmd& c : list.world) {
+                    if (c.type != DrawCmd::Type::Text) continue;
+                    const Span s = span(c);
+                    if (c.font == "fnt_title") {
+                        ++titles;
+                        EXPECT_GE(s.left, kExitRight + 16) << c.text;
+                        EXPECT_LE(s.right, kScreenW - kExitRight - 16) << c.text;
+                    } else if (c.font == "fnt_small" && std::string(room) == "room_status") {
+                        ++labels;
+                        for (const Span& v : values) {
+                            if (std::abs(v.middle - s.middle) < 20) {
+                                EXPECT_LE(s.right, v.left - 8) << c.text;
+                            }
+                        }
+                    } else if (c.font == "fnt_small") {
+                        ++credits;
+                        EXPECT_LE(s.right, kPanelRight) << c.text;
+                    }
+                }
+            }
+        }
+        EXPECT_GE(titles, 3);
+        EXPECT_GE(labels, 6);
+        EXPECT_GT(credits, 100);
+    }
+    for (auto& [size, f] : fonts) {
+        if (f) TTF_CloseFont(f);
+    }
+}

@@ -55,7 +55,6 @@ const std::set<int> kFirstGeneration = {
     6,
     9,
     11,
-    14,
     16,
     17,
     19,

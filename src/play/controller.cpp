@@ -7,6 +7,7 @@
 #include "game/save.hpp"
 #include "play/play.hpp"
 #include "promo/promo.hpp"
+#include "ui/text_layout.hpp"
 #include "ui/ui.hpp"
 
 namespace sl {
@@ -123,14 +124,18 @@ void lose_panel(Game& g, Entity&) {
     g.s.grid.set(g.s.row(), Grid::kMisses, 0);
 }
 
+constexpr double kHintsLeftSize = 18;  // px
+
 void draw_hud(Game& g, Entity& e) {
     const SpriteId life = play_ids(g).life_art;
     const int w = life == kNoSprite ? 24 : g.sprites().at(life).w;
     for (int i = 0; i < g.lives; ++i) g.draw_image(life, 202 + i * w, 506);
     g.draw_text("fnt_score", e.x + 314, e.y + 530, std::to_string(g.score), kWhite, Align::Right);
     g.draw_text("fnt_hud", 440, 506, std::to_string(found_marks(g) / 2) + "/5", kWhite, Align::Center);
+    // Smaller than the found count, so that from its top 4 px lower it shares the found count's
+    // baseline and the middle of the HUD's first row (y 524).
     g.draw_text("fnt_hud", 120, 510, "x" + std::to_string(static_cast<int>(g.s.help)), 0xC0C0C0,
-                Align::Center);
+                Align::Center, kHintsLeftSize / font_size("fnt_hud"));
 }
 
 // The win panel says the level is complete and shows the points it brought (counting up with

@@ -18,6 +18,10 @@ const PlayIds& play_ids(const Game& g) {
     });
 }
 
+// The level controller stands left of the screen's corner so that the score, drawn 314 px right
+// of it, ends under the last of the three lives (x 274), on the HUD plate's grid.
+constexpr double kInfoX = -40;
+
 void add_play_screen(Registry& r) {
     ScreenDef s;
     s.name = "room_level";
@@ -31,7 +35,7 @@ void add_play_screen(Registry& r) {
                 {"false1", kPhotoX, kPhotoTop},
                 {"false2", kPhotoX, kPhotoTop + kLowerPhoto},
                 {"winglobal", 0, 0},
-                {"info", 0, 0},
+                {"info", kInfoX, 0},
                 {"backmenu", 0, 0},
                 {"help1", 120, 580},
                 {"botonLupa", 360, 580},

@@ -59,9 +59,26 @@ constexpr std::array<Localized, 16> kButtons = {{
 }};
 
 // The word's type size in screen pixels per language: within one language every menu button
-// shares one size and every switch another, the largest that fits the longest word.
+// shares one size and every switch another. A word keeps a margin of at least 14 px from the
+// button's sides (on a switch: from its left side, and 8 px from the lamp's socket); the few
+// words too long for that at their language's size are set smaller (kSmaller).
 constexpr std::array<double, kLanguages> kMenuSize = {20.5, 21, 22, 21, 20.5, 25};
 constexpr std::array<double, kLanguages> kSwitchSize = {18.5, 18, 19.5, 18.5, 21.5, 22};
+struct Smaller {
+    Text word;
+    int lang;
+    double size;
+};
+constexpr Smaller kSmaller[] = {
+    {Text::ButtonMore, 0, 19},    {Text::ButtonVibration, 0, 17},                                  // en
+    {Text::ButtonStats, 1, 19},   {Text::ButtonMore, 1, 20},      {Text::ButtonVibration, 1, 16},  // es
+    {Text::ButtonStats, 2, 20},   {Text::ButtonVibration, 2, 18}, {Text::ButtonReset, 2, 18},      // pt
+    {Text::ButtonMore, 3, 19},    {Text::ButtonVibration, 3, 17}, {Text::ButtonReset, 3, 18},      // de
+    {Text::ButtonOptions, 4, 20}, {Text::ButtonStats, 4, 19},     {Text::ButtonMusic, 4, 19},      // ru
+};
+// The middle of a switch's word, left of the button's centre: halfway between the left margin
+// and the socket's.
+constexpr double kSwitchWordX = -12;
 constexpr const char* kButtonFont = "fnt_button";
 // The word's look: a stroke of this part of its size gives the regular face a semi-bold weight
 // (half that for the dense ideographs), and a shade 1 px below lifts it off the button.
@@ -133,10 +150,13 @@ void draw_worded_button(Game& g, Entity& e) {
     if (l.stem < 0) return;
     const Stem& stem = kStems[static_cast<size_t>(l.stem)];
     const auto lang = static_cast<size_t>(l.lang);
-    const double size = stem.option_switch ? kSwitchSize[lang] : kMenuSize[lang];
+    double size = stem.option_switch ? kSwitchSize[lang] : kMenuSize[lang];
+    for (const Smaller& w : kSmaller) {
+        if (w.word == stem.word && w.lang == l.lang) size = w.size;
+    }
     const double k = e.scale;
     // The word stands in the middle of the button, on a switch in the part left of its lamp.
-    const double x = e.x + (stem.option_switch ? -17 : 0) * k;
+    const double x = e.x + (stem.option_switch ? kSwitchWordX : 0) * k;
     const double top = e.y - (1 + kCentreToTop * size) * k;
     const double scale = size / font_size(kButtonFont) * k;
     const double stroke = size * (l.lang == 5 ? kStroke / 2 : kStroke);

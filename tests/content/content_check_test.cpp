@@ -58,7 +58,6 @@ const std::set<int> kFirstGeneration = {
     16,
     17,
     19,
-    21,
     22,
     25,
     26,

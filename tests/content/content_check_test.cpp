@@ -64,7 +64,6 @@ const std::set<int> kFirstGeneration = {
     27,
     29,
     30,
-    31,
     32,
     35,
     36,

@@ -61,7 +61,6 @@ const std::set<int> kFirstGeneration = {
     19,
     21,
     22,
-    26,
     27,
     29,
     30,

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.hpp"
@@ -50,6 +51,35 @@ constexpr size_t kOtherCredits = 2;  // the font and the sounds
 constexpr size_t kLines = 1 + 2 * kLevels + 2 + kOtherCredits;
 constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + (kScreenH - (kPanelBottom - kPad));
 
+// A licence by the name a reader knows, in place of its SPDX code; a code not listed shows as
+// it is.
+std::string licence_name(const std::string& spdx, int idioma) {
+    struct Name {
+        std::string_view spdx, name;
+        bool or_later;
+    };
+    static constexpr Name kNames[] = {
+        {"CC-BY-2.0", "CC BY 2.0", false},
+        {"CC-BY-4.0", "CC BY 4.0", false},
+        {"CC-BY-SA-3.0", "CC BY-SA 3.0", false},
+        {"CC-BY-SA-4.0", "CC BY-SA 4.0", false},
+        {"CC0-1.0", "CC0 1.0", false},
+        {"GPL-2.0-or-later", "GNU GPL 2.0", true},
+        {"GPL-3.0-only", "GNU GPL 3.0", false},
+        {"GPL-3.0-or-later", "GNU GPL 3.0", true},
+        {"LGPL-3.0-only", "GNU LGPL 3.0", false},
+    };
+    if (spdx == "LicenseRef-PublicDomain") return shown(text(Text::PublicDomain, idioma));
+    for (const Name& n : kNames) {
+        if (n.spdx != spdx) continue;
+        if (!n.or_later) return std::string(n.name);
+        std::string s = shown(text(Text::OrLater, idioma));
+        const size_t at = s.find('@');
+        return at == std::string::npos ? std::string(n.name) : s.replace(at, 1, n.name);
+    }
+    return spdx;
+}
+
 std::vector<std::string> credit_lines(const Content& c, int idioma) {
     std::vector<std::string> lines = {shown(text(Text::Photographs, idioma))};
     for (int n = 1; n <= kLevels; ++n) {
@@ -57,7 +87,7 @@ std::vector<std::string> credit_lines(const Content& c, int idioma) {
         const Credit none;
         const Credit& k = cr ? *cr : none;
         lines.push_back(shown(level_label(n, idioma)) + ": " + k.author);
-        lines.push_back("    " + k.site + (k.licence.empty() ? "" : " — " + k.licence));
+        lines.push_back("    " + k.site + (k.licence.empty() ? "" : " — " + licence_name(k.licence, idioma)));
     }
     lines.emplace_back();
     lines.push_back(shown(text(Text::FontAndSounds, idioma)));
@@ -103,6 +133,7 @@ void list_draw(Game& g, Entity&) {
     // The backdrop stays behind the text however far the list is scrolled.
     const SpriteId bg = g.sprite("spr_credits_bg");
     if (bg != kNoSprite && r.y > 0) g.draw_image(bg, r.x, r.y);
+    draw_header(g, Text::CreditsTitle, r.y);
     const std::vector<std::string> lines = credit_lines(g.content, g.s.idioma);
     for (size_t i = 0; i < lines.size(); ++i) {
         const double y = kTop + static_cast<double>(i) * kLineH;

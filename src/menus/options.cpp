@@ -148,7 +148,10 @@ void goptions_step(Game& g, Entity&) {
 }  // namespace
 
 void add_options(Registry& r) {
-    r.kind("goptions").with(Event::Create, goptions_create).with(Event::Step, goptions_step);
+    r.kind("goptions")
+        .with(Event::Create, goptions_create)
+        .with(Event::Step, goptions_step)
+        .with(Event::Draw, [](Game& g, Entity&) { draw_header(g, Text::ButtonOptions); });
 
     // Both kinds of a switch start with the English label; language_setup gives the device's.
     option_button(r, "o_sonido_on", "spr_sonido_en", sound_off);

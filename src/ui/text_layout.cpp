@@ -116,9 +116,9 @@ int font_size(std::string_view name) {
         std::string_view name;
         int size;
     };
-    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26}, {"fnt_level", 26},
-                                       {"fnt_label", 16}, {"fnt_stats", 28}, {"fnt_dialog", 20},
-                                       {"fnt_small", 14}, {"fnt_button", 20}};
+    static constexpr Entry kSizes[] = {{"fnt_hud", 22},   {"fnt_score", 26},  {"fnt_level", 26},
+                                       {"fnt_label", 16}, {"fnt_stats", 28},  {"fnt_dialog", 20},
+                                       {"fnt_small", 14}, {"fnt_button", 20}, {"fnt_title", 28}};
     for (const Entry& e : kSizes) {
         if (e.name == name) return e.size;
     }

@@ -46,8 +46,18 @@ enum class Text {
     TurnUpright,     // beside the game on a landscape screen; '#' breaks its lines
     LevelComplete,   // the win panel
     Points,
-    Sample,   // marks promotion art that still holds the example settings
-    GetGame,  // the house card's button
+    Sample,        // marks promotion art that still holds the example settings
+    GetGame,       // the house card's button
+    CreditsTitle,  // the credits screen's header (the options and statistics screens take their buttons'
+                   // words)
+    StatScore,     // the statistics' labels; '#' breaks their lines
+    StatWon,
+    StatLost,
+    StatHints,
+    StatFound,
+    StatMisses,
+    PublicDomain,  // the credits' licence names: a photo without copyright
+    OrLater,       // a licence's version "or later"; '@' stands for the licence's name
     // What the save loader found, told once on the main menu; '#' breaks lines, '@' stands for
     // the name of the copy kept.
     SaveDamaged,

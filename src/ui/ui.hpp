@@ -20,6 +20,10 @@ void add_exit_button(Registry& r);
 // language_setup (language.cpp).
 void add_language(Registry& r);
 
+// The header of a screen left by exit_button: the screen's name, centred on the button's row
+// (y 40 below view_top, the top of what the main view shows).
+void draw_header(Game& g, Text title, double view_top = 0);
+
 // Draw handler of the buttons whose art carries words: the entity's blank button art, and over
 // it the word its sprite stands for, in that sprite's language (language.cpp).
 void draw_worded_button(Game& g, Entity& e);

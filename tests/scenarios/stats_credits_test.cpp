@@ -2,7 +2,11 @@
 // the scrolling credits screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "harness.hpp"
 #include "play/play.hpp"
@@ -40,7 +44,7 @@ TEST(Stats, DrawsEachValueRightAlignedInWhite) {
     open_screen(p, "room_status");
     std::vector<sl::DrawCmd> shown;
     for (const sl::DrawCmd& c : p.g().render().world) {
-        if (c.type == sl::DrawCmd::Type::Text) shown.push_back(c);
+        if (c.type == sl::DrawCmd::Type::Text && c.font == "fnt_stats") shown.push_back(c);
     }
     const std::vector<Text> want = {{"-54", 320, 200}, {"2", 328, 305},  {"4", 328, 345},
                                     {"5", 328, 385},   {"11", 328, 425}, {"1234567", 328, 465}};
@@ -206,4 +210,42 @@ TEST(Credits, ScreenListsEveryLevelAndScrollsByDragging) {
     json d = p.run("tap 40 40\ndump\n");
     EXPECT_EQ(d["room"], "room_00_start");
     EXPECT_EQ(g.views.main().region.y, 0);  // the menu's view is not scrolled
+}
+
+// The credits name each photo's licence as a reader knows it, in the player's language where it
+// has words, never by its SPDX code.
+TEST(Credits, ScreenNamesLicencesAsReadersKnowThem) {
+    struct Case {
+        const char* lang;
+        std::vector<std::string> named;  // line endings the list must hold
+    };
+    const Case cases[] = {
+        {"en",
+         {"— CC BY-SA 4.0", "— CC BY 2.0", "— CC0 1.0", "— public domain", "— GNU GPL 2.0 or later",
+          "— GNU LGPL 3.0"}},
+        {"ru", {"— CC BY 4.0", "— общественное достояние", "— GNU GPL 2.0 или новее"}},
+    };
+    std::set<std::string> codes;
+    for (const sl::Credit& c : sltest::content().credits) {
+        if (!c.licence.empty()) codes.insert(c.licence);
+    }
+    ASSERT_TRUE(codes.count("LicenseRef-PublicDomain"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lang);
+        Play p("", 1, k.lang);
+        open_screen(p, "room_credits");
+        std::vector<std::string> lines;
+        for (double top = 0; top <= p.g().screen().height; top += 300) {
+            p.g().views.main().region.y = std::min(top, p.g().screen().height - sl::kScreenH);
+            for (const Text& t : texts(p.g(), "fnt_small")) lines.push_back(t.text);
+        }
+        for (const std::string& end : k.named) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
+            })) << end;
+        }
+        for (const std::string& l : lines) {
+            for (const std::string& code : codes) EXPECT_EQ(l.find(code), std::string::npos) << l;
+        }
+    }
 }

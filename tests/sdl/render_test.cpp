@@ -312,6 +312,59 @@ TEST(Render, MissingArtDrawsItsSizeOnceLogged) {
     SDL_DestroyRenderer(r);
 }
 
+// At --scale 2 the art is drawn from its 2x variants; a variant that is missing falls back to the
+// 1x art of the same sprite, said once, never a placeholder.
+TEST(Render, AMissingDensityVariantFallsBackToItsOneXArt) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    sltest::TempDir art;
+    const std::filesystem::path real = sltest::content().dir;
+    std::filesystem::create_directory_symlink(real / "fonts", art / "fonts");
+    std::filesystem::create_directory(art / "ui");
+    for (const auto& f : std::filesystem::directory_iterator(real / "ui")) {
+        if (f.path().filename() != "spr_title@2x.png")
+            std::filesystem::create_symlink(f.path(), art / "ui" / f.path().filename());
+    }
+    Play p;
+    p.to_menu();
+    p.s->wait(30);
+    auto frame = [&](const std::filesystem::path& dir, std::string& err) {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, 2 * kScreenW, 2 * kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            Renderer draw(r, dir);
+            testing::internal::CaptureStderr();
+            for (int i = 0; i < 3; ++i) draw.draw(p.g(), fit_screen(2 * kScreenW, 2 * kScreenH));
+            err = testing::internal::GetCapturedStderr();
+            SDL_RenderPresent(r);
+        }
+        SDL_DestroyRenderer(r);
+        return s;
+    };
+    std::string err_full, err_fallback;
+    Surface full(frame(real, err_full));
+    Surface fallback(frame(art.path(), err_fallback));
+    EXPECT_EQ(err_full, "");
+    EXPECT_NE(err_fallback.find("spr_title@2x.png (spr_title)"), std::string::npos) << err_fallback;
+    EXPECT_NE(err_fallback.find("1x"), std::string::npos) << err_fallback;
+    EXPECT_EQ(err_fallback.find('\n'), err_fallback.size() - 1) << err_fallback;  // one line
+    // The title (400 x 140 about 240, 130, here twice as large) differs in its detail only; the
+    // rest of the frame is the same.
+    long title_off = 0, rest_off = 0, grey = 0;
+    for (int y = 0; y < 2 * kScreenH; y += 2) {
+        for (int x = 0; x < 2 * kScreenW; x += 2) {
+            const bool in_title = x >= 80 && x < 880 && y >= 120 && y < 400;
+            const bool same = near(full.at(x, y), fallback.at(x, y));
+            (in_title ? title_off : rest_off) += same ? 0 : 1;
+            grey += near(fallback.at(x, y), 0x9A9A9A) && !near(full.at(x, y), 0x9A9A9A);
+        }
+    }
+    EXPECT_GT(title_off, 100);  // the variant is what the full art draws
+    EXPECT_EQ(rest_off, 0);
+    EXPECT_EQ(grey, 0);  // no placeholder box
+}
+
 TEST(Render, DialogWordsHaveGlyphsInTheGameFont) {
     std::string error;
     ASSERT_TRUE(init_offscreen(error)) << error;
@@ -440,6 +493,87 @@ TEST(Render, OneLineTextsFitTheirBoxesInEveryLanguage) {
             for (const std::string& line : lines(text(Text::TurnUpright, lang)))
                 EXPECT_LE(width(line, l.hint_px), l.hint_w) << line << " at " << w << "x" << h;
         }
+    }
+    for (auto& [size, f] : fonts) {
+        if (f) TTF_CloseFont(f);
+    }
+}
+
+// The menus' own texts stay in their places in every language, measured in the game font as
+// drawn: the options, statistics and credits headers between the back arrow and the screen's
+// right edge; each statistics label clear of its row's number at its widest; every credits line inside the
+// panel, scrolled from top to bottom.
+TEST(Render, MenuScreenTextsStayInTheirPlacesInEveryLanguage) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    const std::string font = (sltest::content().dir / "fonts" / "game.otf").string();
+    std::map<int, TTF_Font*> fonts;
+    struct Span {
+        double left, right, middle;
+    };
+    const auto span = [&](const DrawCmd& c) {
+        const double px = font_size(c.font) * c.scale;
+        const int size = static_cast<int>(std::lround(px));
+        TTF_Font*& f = fonts[size];
+        if (!f) f = TTF_OpenFont(font.c_str(), size);
+        int w = 0, h = 0;
+        EXPECT_NE(f, nullptr) << TTF_GetError();
+        if (f) TTF_SizeUTF8(f, c.text.c_str(), &w, &h);
+        const double width = w + 2 * c.stroke;
+        const double left = c.align == Align::Left    ? c.x
+                            : c.align == Align::Right ? c.x - width
+                                                      : c.x - width / 2;
+        return Span{left, left + width, c.y + 0.79 * px};
+    };
+    constexpr double kExitRight = 40 + 28, kPanelRight = 444 - 12;
+    for (const char* lang : {"en", "es", "pt", "de", "ru", "zh"}) {
+        SCOPED_TRACE(lang);
+        Play p("", 1, lang);
+        p.to_menu();
+        int titles = 0, labels = 0, credits = 0;
+        for (const char* room : {"room_02_opciones", "room_status", "room_credits"}) {
+            p.g().go_to(room);
+            p.s->wait(2);
+            // The widest each shows: a score of five places, the bounded counters at their
+            // largest, the unbounded ones at four digits.
+            GameState& st = p.g().s;
+            p.g().score = -9999;
+            st.up = 50;
+            st.hint = 150;
+            st.ok = 250;
+            st.lose = st.no = 8888;
+            const double bottom = p.g().screen().height - kScreenH;
+            for (double top = 0; top < bottom + 300; top += 300) {
+                p.g().views.main().region.y = std::min(top, bottom);
+                std::vector<Span> values;
+                const DrawList& list = p.g().render();
+                for (const DrawCmd& c : list.world) {
+                    if (c.type == DrawCmd::Type::Text && c.font == "fnt_stats") values.push_back(span(c));
+                }
+                for (const DrawCmd& c : list.world) {
+                    if (c.type != DrawCmd::Type::Text) continue;
+                    const Span s = span(c);
+                    if (c.font == "fnt_title") {
+                        ++titles;
+                        EXPECT_GE(s.left, kExitRight + 16) << c.text;
+                        EXPECT_LE(s.right, kScreenW - kExitRight - 16) << c.text;
+                    } else if (c.font == "fnt_small" && std::string(room) == "room_status") {
+                        ++labels;
+                        for (const Span& v : values) {
+                            if (std::abs(v.middle - s.middle) < 20) {
+                                EXPECT_LE(s.right, v.left - 8) << c.text;
+                            }
+                        }
+                    } else if (c.font == "fnt_small") {
+                        ++credits;
+                        EXPECT_LE(s.right, kPanelRight) << c.text;
+                    }
+                }
+            }
+        }
+        EXPECT_GE(titles, 3);
+        EXPECT_GE(labels, 6);
+        EXPECT_GT(credits, 100);
     }
     for (auto& [size, f] : fonts) {
         if (f) TTF_CloseFont(f);

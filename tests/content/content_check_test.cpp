@@ -59,8 +59,6 @@ const std::set<int> kFirstGeneration = {
     17,
     19,
     22,
-    25,
-    26,
     27,
     29,
     30,

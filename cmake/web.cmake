@@ -52,7 +52,7 @@ add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-Oz>" "$<$<COMPILE_LANGUAGE:
 # everything else the game reads at start (its tables) is preloaded.
 set(SL_WEB_ON_DEMAND "photos;thumbs;ui;sounds;fonts;licenses" CACHE STRING
     "Asset folders or file patterns the page fetches when the game needs them")
-set(SL_WEB_PRELOAD "sprites.tsv;levels.tsv;credits.tsv;settings.txt" CACHE STRING
+set(SL_WEB_PRELOAD "sprites.tsv;levels.tsv;credits.tsv;settings.txt;densities.tsv" CACHE STRING
     "Asset files preloaded into /assets before the game starts")
 
 # sl_web_app(<target>

@@ -36,6 +36,24 @@ class UiArt(unittest.TestCase):
                     self.assertEqual(im.mode, "RGBA")
                     self.assertEqual(im.size, (w, h))
 
+    def test_every_file_but_the_exact_ones_has_variants_k_times_its_size(self):
+        listed = {}
+        with open(os.path.join(ASSETS, make_ui.DENSITY_TABLE), encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("#") or not line.strip():
+                    continue
+                path, ks = line.rstrip("\n").split("\t")
+                listed[path] = [int(k) for k in ks.split()]
+        sizes = dict((r[1], (r[2], r[3])) for r in UI)
+        for path, (w, h) in sizes.items():
+            stem = os.path.splitext(os.path.basename(path))[0]
+            with self.subTest(path=path):
+                self.assertEqual(listed.get(path, []), [] if stem in make_ui.SINGLE else [2, 3])
+                for k in listed.get(path, []):
+                    with Image.open(os.path.join(ASSETS, make_ui.variant_path(path, k))) as im:
+                        self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGBA", (w * k, h * k)))
+        self.assertEqual(set(listed) - set(sizes), set())
+
     def test_word_buttons_share_blank_art_in_every_language(self):
         # The game draws the words; each language's sprite of a button is the same blank art.
         stems = {"spr_play": "spr_button", "spr_level": "spr_button", "spr_options": "spr_button",
@@ -97,11 +115,11 @@ class UiArt(unittest.TestCase):
                             "--only", ",".join(some), "--out", tmp], check=True,
                            stdout=subprocess.DEVNULL)
             for name in some:
-                path = "ui/%s.png" % name
-                with self.subTest(name=name):
-                    with open(os.path.join(tmp, path), "rb") as a, \
-                            open(os.path.join(ASSETS, path), "rb") as b:
-                        self.assertEqual(a.read(), b.read(), "run tools/art/make_ui.py")
+                for path in ["ui/%s.png" % name] + ["ui/%s@%dx.png" % (name, k) for k in make_ui.DENSITIES]:
+                    with self.subTest(path=path):
+                        with open(os.path.join(tmp, path), "rb") as a, \
+                                open(os.path.join(ASSETS, path), "rb") as b:
+                            self.assertEqual(a.read(), b.read(), "run tools/art/make_ui.py")
 
 
 class Font(unittest.TestCase):

@@ -232,6 +232,10 @@ mergeInto(LibraryManager.library, {
     HEAP32[h >> 2] = Module.canvas.height;
   },
 
+  sl_web_pixel_ratio: function () {
+    return window.devicePixelRatio || 1;
+  },
+
   sl_web_take_dirty__deps: ['$SLW'],
   // A resized canvas has lost its pixels.
   sl_web_take_dirty__postset: 'Module.slCanvasResized = function () { SLW.setDirty(); };',

@@ -47,13 +47,17 @@ def webp_twins(site):
         root = os.path.join(site, "assets", d)
         if not os.path.isdir(root):
             continue
-        for name in sorted(os.listdir(root)):
+        twinned = set()  # 1x files with a twin: their density variants get one too
+        for name in sorted(os.listdir(root)):  # "x.png" sorts before "x@2x.png"
             if not name.endswith(IMAGE_EXT):
                 continue
+            base = re.sub(r"@\dx(\.[a-z]+)$", r"\1", name)
             src = os.path.join(root, name)
             dst = src[:-4] + ".webp"
-            if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+            if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src) and (
+                    base == name or base in twinned):
                 done.append(f"{d}/{name}")  # made by an earlier run from this very file
+                twinned.add(name)
                 continue
             try:
                 with Image.open(src) as im:
@@ -67,10 +71,11 @@ def webp_twins(site):
             except Exception:  # not an image the encoder takes: the original stays
                 continue
             data = out.getvalue()
-            if len(data) < 0.9 * os.path.getsize(src):
+            if (base in twinned) if base != name else len(data) < 0.9 * os.path.getsize(src):
                 with open(dst, "wb") as f:
                     f.write(data)
                 done.append(f"{d}/{name}")
+                twinned.add(name)
             elif os.path.exists(dst):
                 os.remove(dst)
     return done

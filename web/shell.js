@@ -144,9 +144,11 @@
 
   const assets = new Map(); // path -> state
 
-  // The site's URL of an asset file ('ui/x.png'), its WebP twin where the site has one.
+  // The site's URL of an asset file ('ui/x.png'), its WebP twin where the site has one. A
+  // density variant ('ui/x@2x.png') has a twin exactly when its 1x file has one.
   function assetUrl(file) {
-    return 'assets/' + (webp.has(file) ? file.replace(/\.(png|jpg)$/, '.webp') : file);
+    const twin = webp.has(file.replace(/@\dx(\.[a-z]+)$/, '$1'));
+    return 'assets/' + (twin ? file.replace(/\.(png|jpg)$/, '.webp') : file);
   }
 
   function assetPath(path) {

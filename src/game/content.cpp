@@ -114,6 +114,25 @@ std::map<std::string, std::string> parse_settings(std::string_view text, std::st
     return out;
 }
 
+std::map<std::string, unsigned> parse_densities(std::string_view text, std::string_view source) {
+    std::map<std::string, unsigned> out;
+    each_line(text, [&](int n, const std::string& line) {
+        const auto f = split_fields(line, '\t');
+        if (f.size() != 2 || f[0].empty()) table_error(source, n, "expected file and densities");
+        if (out.contains(f[0])) table_error(source, n, "file given twice: " + f[0]);
+        unsigned have = kOnly1x;
+        for (const auto& k : split_fields(f[1], ' ')) {
+            int d = 0;
+            if (!to_int(k, d) || d < 2 || d > kMostDensity)
+                table_error(source, n,
+                            "'" + k + "' is not a density from 2 to " + std::to_string(kMostDensity));
+            have |= density_bit(d);
+        }
+        out[f[0]] = have;
+    });
+    return out;
+}
+
 namespace {
 
 // A photo or picture cut short (a copy interrupted, a disk that lost its end) decodes as grey
@@ -163,6 +182,9 @@ Content Content::load(const std::filesystem::path& dir, ImageCheck images) {
                         std::to_string(c.credits.size()));
     }
     if (images == ImageCheck::Present) check_images(c);
+    // Without the table the art is drawn at 1x everywhere.
+    if (std::filesystem::exists(dir / "densities.tsv"))
+        c.densities = parse_densities(read_file(dir / "densities.tsv"), (dir / "densities.tsv").string());
     if (std::filesystem::exists(dir / "settings.txt")) {
         c.settings = parse_settings(read_file(dir / "settings.txt"), (dir / "settings.txt").string());
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/sprites.hpp"
+#include "game/art_density.hpp"
 
 namespace sl {
 
@@ -26,6 +27,7 @@ struct Content {
     std::vector<LevelRow> levels;                 // index 0 is level 1
     std::vector<Credit> credits;                  // index 0 is level 1; may be shorter
     std::map<std::string, std::string> settings;  // build settings: links, advertising
+    std::map<std::string, unsigned> densities;    // art file -> the densities it is drawn at
     std::filesystem::path dir;                    // where it was read from; images load from here
 
     const LevelRow* level(int n) const {
@@ -34,6 +36,11 @@ struct Content {
     const Credit* credit(int n) const {
         return n >= 1 && n <= static_cast<int>(credits.size()) ? &credits[static_cast<size_t>(n - 1)]
                                                                : nullptr;
+    }
+    // The densities `file` is drawn at (density_bit(k) for each); 1x only for a file not listed.
+    unsigned densities_of(const std::string& file) const {
+        auto it = densities.find(file);
+        return it == densities.end() ? kOnly1x : it->second | kOnly1x;
     }
     std::string setting(std::string_view key) const {
         auto it = settings.find(std::string(key));
@@ -53,6 +60,9 @@ std::vector<LevelRow> parse_levels(std::string_view text, std::string_view sourc
 std::vector<Credit> parse_credits(std::string_view text, std::string_view source = "credits.tsv");
 std::map<std::string, std::string> parse_settings(std::string_view text,
                                                   std::string_view source = "settings.ini");
+// densities.tsv: an art file and the densities (2 to kMostDensity) of its variants per line.
+std::map<std::string, unsigned> parse_densities(std::string_view text,
+                                                std::string_view source = "densities.tsv");
 
 // Where a program at exe looks for its assets, in order: PREFIX/share/second-look for a program
 // in PREFIX/bin or PREFIX/games (installed), "assets" beside the program (the build tree lays

@@ -329,6 +329,59 @@ TEST(Render, MissingArtDrawsItsSizeOnceLogged) {
     SDL_DestroyRenderer(r);
 }
 
+// At --scale 2 the art is drawn from its 2x variants; a variant that is missing falls back to the
+// 1x art of the same sprite, said once, never a placeholder.
+TEST(Render, AMissingDensityVariantFallsBackToItsOneXArt) {
+    std::string error;
+    ASSERT_TRUE(init_offscreen(error)) << error;
+    sltest::TempDir art;
+    const std::filesystem::path real = sltest::content().dir;
+    std::filesystem::create_directory_symlink(real / "fonts", art / "fonts");
+    std::filesystem::create_directory(art / "ui");
+    for (const auto& f : std::filesystem::directory_iterator(real / "ui")) {
+        if (f.path().filename() != "spr_title@2x.png")
+            std::filesystem::create_symlink(f.path(), art / "ui" / f.path().filename());
+    }
+    Play p;
+    p.to_menu();
+    p.s->wait(30);
+    auto frame = [&](const std::filesystem::path& dir, std::string& err) {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, 2 * kScreenW, 2 * kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            Renderer draw(r, dir);
+            testing::internal::CaptureStderr();
+            for (int i = 0; i < 3; ++i) draw.draw(p.g(), fit_screen(2 * kScreenW, 2 * kScreenH));
+            err = testing::internal::GetCapturedStderr();
+            SDL_RenderPresent(r);
+        }
+        SDL_DestroyRenderer(r);
+        return s;
+    };
+    std::string err_full, err_fallback;
+    Surface full(frame(real, err_full));
+    Surface fallback(frame(art.path(), err_fallback));
+    EXPECT_EQ(err_full, "");
+    EXPECT_NE(err_fallback.find("spr_title@2x.png (spr_title)"), std::string::npos) << err_fallback;
+    EXPECT_NE(err_fallback.find("1x"), std::string::npos) << err_fallback;
+    EXPECT_EQ(err_fallback.find('\n'), err_fallback.size() - 1) << err_fallback;  // one line
+    // The title (400 x 140 about 240, 130, here twice as large) differs in its detail only; the
+    // rest of the frame is the same.
+    long title_off = 0, rest_off = 0, grey = 0;
+    for (int y = 0; y < 2 * kScreenH; y += 2) {
+        for (int x = 0; x < 2 * kScreenW; x += 2) {
+            const bool in_title = x >= 80 && x < 880 && y >= 120 && y < 400;
+            const bool same = near(full.at(x, y), fallback.at(x, y));
+            (in_title ? title_off : rest_off) += same ? 0 : 1;
+            grey += near(fallback.at(x, y), 0x9A9A9A) && !near(full.at(x, y), 0x9A9A9A);
+        }
+    }
+    EXPECT_GT(title_off, 100);  // the variant is what the full art draws
+    EXPECT_EQ(rest_off, 0);
+    EXPECT_EQ(grey, 0);  // no placeholder box
+}
+
 TEST(Render, DialogWordsHaveGlyphsInTheGameFont) {
     std::string error;
     ASSERT_TRUE(init_offscreen(error)) << error;

@@ -3,11 +3,13 @@
 // playable and until the first visit is idle, page open -> menu, page open -> puzzle, Play tap
 // -> puzzle, and the main thread's busy share while the puzzle stands still. Not a test: it
 // prints figures.
-//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only] [--lighthouse CLI]
+//   node tests/web/bench-first-level.js [SITE_DIR] [--runs N] [--fast-only] [--density K]
+//                                       [--lighthouse CLI]
 // SL_BENCH_FILES=1 lists each run's files on standard error. With --lighthouse (the path of
 // Lighthouse's cli/index.js, from `npm install lighthouse` anywhere) it also gives Lighthouse's
 // mobile performance and accessibility scores, medians of N runs on the same gzip server.
-// Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone, the site served
+// Each run: a new headless Chromium, an empty cache, a 480 x 640 touch phone (--density K: at K
+// device pixels per CSS pixel, default 1, so the page picks its art for that density), the site served
 // on 127.0.0.1 with gzip for text, js, json and wasm (a file's .br/.gz twin when it has one).
 // "Throttled" is 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times. Medians of N runs
 // (default 5).
@@ -34,11 +36,11 @@ function waitTime(page, cond, what, timeout = 60000) {
 
 const MENU = "(d.entities || []).some((e) => /^spr_play_[a-z]{2}$/.test(e.sprite || ''))";
 
-async function one(site, throttled) {
+async function one(site, throttled, density) {
   const server = await h.startServer(site, 0, { gzip: true });
   const browser = await h.launchBrowser();
   try {
-    const ctx = await h.phoneContext(browser, PHONE);
+    const ctx = await h.phoneContext(browser, { ...PHONE, deviceScaleFactor: density });
     const page = await ctx.newPage();
     const cdp = await ctx.newCDPSession(page);
     await cdp.send('Network.enable');
@@ -146,16 +148,20 @@ async function main() {
   const fastOnly = args.includes('--fast-only');
   const lhAt = args.indexOf('--lighthouse');
   const lhCli = lhAt >= 0 ? path.resolve(args[lhAt + 1]) : null;
-  const siteArg = args.find((a, i) => !a.startsWith('--') && !['--runs', '--lighthouse'].includes(args[i - 1]));
+  const densityAt = args.indexOf('--density');
+  const density = densityAt >= 0 ? Number(args[densityAt + 1]) : 1;
+  if (!(density > 0)) throw new Error('--density wants a number above 0');
+  const siteArg = args.find((a, i) => !a.startsWith('--') &&
+    !['--runs', '--lighthouse', '--density'].includes(args[i - 1]));
   const site = path.resolve(siteArg || h.SITE);
   if (!h.siteBuilt(site)) throw new Error(`no web build in ${site}`);
   const why = h.browserMissing();
   if (why) throw new Error(why);
 
-  const out = { site, runs };
+  const out = { site, runs, density };
   for (const mode of fastOnly ? ['fast'] : ['fast', 'throttled']) {
     const all = [];
-    for (let i = 0; i < runs; i++) all.push(await one(site, mode === 'throttled'));
+    for (let i = 0; i < runs; i++) all.push(await one(site, mode === 'throttled', density));
     const keys = Object.keys(all[0]);
     out[mode] = Object.fromEntries(keys.map((k) => [k, median(all.map((r) => r[k]))]));
   }

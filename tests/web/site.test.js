@@ -54,9 +54,11 @@ test('site layout', { skip: cmakeMissing() || false }, async (t) => {
   });
 
   await t.test('on-demand items may be file patterns', () => {
-    const other = makeStubSite('one', undefined, 'photos/level02.jpg;ui/*_zh.png');
+    const other = makeStubSite('one', undefined, 'photos/level02.jpg;ui/*_zh*.png');
+    // The page draws at most the 2x art: the 3x variants stay out of the site.
     assert.deepEqual(swLists(fs.readFileSync(path.join(other, 'sw.js'), 'utf8')).lazy,
-      ['assets/photos/level02.jpg', 'assets/ui/play_zh.png']);
+      ['assets/photos/level02.jpg', 'assets/ui/play_zh.png', 'assets/ui/play_zh@2x.png']);
+    assert.ok(!fs.existsSync(path.join(other, 'assets', 'ui', 'play_zh@3x.png')));
     assert.ok(!fs.existsSync(path.join(other, 'assets', 'ui', 'button.png')));
     makeStubSite('one', other, 'photos');
     assert.ok(!fs.existsSync(path.join(other, 'assets', 'ui', 'play_zh.png')), 'a dropped item goes');

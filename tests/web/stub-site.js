@@ -54,6 +54,8 @@ function makeStubSite(version = 'one', dir = fs.mkdtempSync(path.join(os.tmpdir(
   fs.writeFileSync(path.join(assets, 'photos', 'level02.jpg'), 'photo two');
   fs.writeFileSync(path.join(assets, 'ui', 'button.png'), 'preloaded, not copied');
   fs.writeFileSync(path.join(assets, 'ui', 'play_zh.png'), 'one language');
+  fs.writeFileSync(path.join(assets, 'ui', 'play_zh@2x.png'), 'one language, twice as dense');
+  fs.writeFileSync(path.join(assets, 'ui', 'play_zh@3x.png'), 'one language, three times as dense');
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, GAME + '.js'), STUB_JS.replace('@VERSION@', version));
   fs.writeFileSync(path.join(dir, GAME + '.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));

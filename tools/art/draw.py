@@ -1,6 +1,8 @@
 """Small drawing kit for the interface art: supersampled canvases, gradients, soft shadows and
 the vector pictograms shared by several sprites. Coordinates are in final pixels; each canvas
-draws at `scale` times the size and shrinks once at the end, which gives clean anti-aliasing."""
+draws at `scale` times the size and shrinks once at the end, which gives clean anti-aliasing.
+`density` (device pixels per final pixel) draws the same geometry for a denser screen: a canvas
+of w x h final pixels then gives an image of w * density x h * density pixels."""
 import math
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -35,10 +37,16 @@ def lerp(a, b, t):
     return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
+# The density the drawings are made for: 1, or a variant's 2 or 3 (set by make_ui.py per pass).
+density = 1
+
+
 class Canvas:
     def __init__(self, w, h, scale=4):
-        self.w, self.h, self.s = w, h, scale
-        self.img = Image.new("RGBA", (w * scale, h * scale), (0, 0, 0, 0))
+        self.w, self.h, self.d = w, h, density
+        # A denser variant has pixels enough of its own: two samples a pixel each way smooth it.
+        self.s = scale if self.d == 1 else min(scale, 2) * self.d
+        self.img = Image.new("RGBA", (w * self.s, h * self.s), (0, 0, 0, 0))
 
     # --- geometry -------------------------------------------------------------------------
     def p(self, *v):
@@ -170,9 +178,10 @@ class Canvas:
         self.img = Image.alpha_composite(self.img, layer)
 
     def result(self):
-        if self.s == 1:
+        size = (self.w * self.d, self.h * self.d)
+        if self.img.size == size:
             return self.img
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize(size, Image.LANCZOS)
 
 
 def intersect(a, b):

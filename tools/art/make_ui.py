@@ -1,12 +1,18 @@
-"""Draws every interface sprite that assets/sprites.tsv places under ui/, at the size listed there.
+"""Draws every interface sprite that assets/sprites.tsv places under ui/, at the size listed there,
+and again at 2 and 3 times that size for denser screens.
 
     /usr/bin/python3 tools/art/make_ui.py [--check] [--only NAME,...] [--out DIR]
 
 The title is set in the game's own font (assets/fonts/game.otf). The word buttons are blank:
 the game draws their words as text. Several sprites may share one file; a file is drawn by the
-generator named after it. The PNGs carry no metadata, so the same inputs give the same bytes. --check only verifies that every listed
-file exists with the listed size and an alpha channel; --out writes under another folder than
-assets/ (the tests use it to compare a fresh drawing with the committed one).
+generator named after it. Every file but a few that scale exactly (see SINGLE) also gets density
+variants, ui/NAME@2x.png and ui/NAME@3x.png, drawn from the same geometry at that many device
+pixels per screen pixel; assets/densities.tsv lists them for the game, which picks a variant by
+the screen's density and keeps the sprite table's 1x sizes. The PNGs carry no metadata, so the
+same inputs give the same bytes. --check only verifies that every listed file and variant exists
+with its size (a variant exactly K times the listed size) and an alpha channel, and that
+densities.tsv is up to date; --out writes under another folder than assets/ (the tests use it to
+compare a fresh drawing with the committed one).
 """
 import argparse
 import math
@@ -19,6 +25,7 @@ from PIL import Image, ImageFont
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import draw  # noqa: E402
 import icons  # noqa: E402
 from draw import (CREAM_BOT, CREAM_EDGE, CREAM_TOP, GOLD_BOT, GOLD_EDGE, GOLD_TOP,  # noqa: E402
                   GREEN_BOT, GREEN_EDGE, GREEN_TOP, GREY_BOT, GREY_EDGE, GREY_TOP, INK,
@@ -31,6 +38,11 @@ FONT = os.path.join(ASSETS, "fonts", "game.otf")
 LANGS = ["en", "es", "pt", "de", "ru", "zh"]
 # Width kept free of words at the right of a switch, where the indicator lamp stands.
 SWITCH_FREE = 40
+# The densities drawn beyond 1x, and the files drawn at 1x only: never drawn (the hit areas),
+# flat black (scales exactly) or development aids.
+DENSITIES = (2, 3)
+SINGLE = {"spr_spot", "spr_zone", "spr_fade", "spr_111", "spr_222", "spr_333", "spr_4", "spr_555"}
+DENSITY_TABLE = "densities.tsv"
 
 ORANGE = (ORANGE_TOP, ORANGE_BOT, ORANGE_EDGE)
 CREAM = (CREAM_TOP, CREAM_BOT, CREAM_EDGE)
@@ -583,11 +595,11 @@ def dev_ring(digit):
 
 
 def empty(w, h):
-    return lambda: Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    return lambda: Image.new("RGBA", (w * draw.density, h * draw.density), (0, 0, 0, 0))
 
 
 def spr_fade():
-    return Image.new("RGBA", (480, 640), (0, 0, 0, 255))
+    return Image.new("RGBA", (480 * draw.density, 640 * draw.density), (0, 0, 0, 255))
 
 
 # --- level select ----------------------------------------------------------------------------------
@@ -614,10 +626,10 @@ def spr_ls_back():
 def spr_ls_top():
     c = Canvas(480, 8, scale=1)
     c.fill(c.rrect((0, 0, 480, 8), 0), c.vgrad((0, 0, 0), (0, 0, 0)))
-    a = Image.new("L", (1, 8))
-    for y in range(8):
-        a.putpixel((0, y), int(110 * (1 - y / 8.0) ** 2))
-    c.img.putalpha(a.resize((480, 8)))
+    a = Image.new("L", (1, c.img.height))
+    for y in range(c.img.height):
+        a.putpixel((0, y), int(110 * (1 - y / c.s / 8.0) ** 2))
+    c.img.putalpha(a.resize(c.img.size))
     return c.result()
 
 
@@ -727,6 +739,27 @@ def generators():
     return g
 
 
+def variant_path(path, k):
+    """ui/x.png at density k: ui/x@kx.png."""
+    stem, ext = os.path.splitext(path)
+    return "%s@%dx%s" % (stem, k, ext)
+
+
+def density_rows(files):
+    """(file, densities) for every file drawn at more than 1x, in manifest order."""
+    return [(path, DENSITIES) for path, (gen, _) in files.items() if gen not in SINGLE]
+
+
+def density_table(files):
+    lines = ["# Art drawn for denser screens, written by tools/art/make_ui.py: the file under assets/ and",
+             "# the densities of its variants (device pixels per screen pixel); the variant of density K",
+             "# is the file with @Kx before its extension, exactly K times the size sprites.tsv lists.",
+             "# file\tdensities"]
+    for path, ks in density_rows(files):
+        lines.append("%s\t%s" % (path, " ".join(str(k) for k in ks)))
+    return "\n".join(lines) + "\n"
+
+
 def save_png(img, path):
     """Writes a PNG with no text chunks or timestamps; RGBA always, so every sprite has alpha."""
     img = img.convert("RGBA")
@@ -751,31 +784,46 @@ def main():
             print("%s listed at %s and at %s" % (path, files[path][1], (w, h)))
             bad += 1
         files.setdefault(path, (gen, (w, h)))
-    for path, (gen, size) in files.items():
-        out = os.path.join(args.out, path)
-        if args.check:
-            if not os.path.exists(out):
-                print("missing", path)
+    extra = dict(density_rows(files))
+    table = os.path.join(args.out, DENSITY_TABLE)
+    if args.check:
+        for path, (gen, (w, h)) in files.items():
+            for k in (1,) + tuple(extra.get(path, ())):
+                f = path if k == 1 else variant_path(path, k)
+                out = os.path.join(args.out, f)
+                if not os.path.exists(out):
+                    print("missing", f)
+                    bad += 1
+                    continue
+                with Image.open(out) as im:
+                    if im.size != (w * k, h * k) or im.mode != "RGBA":
+                        print("wrong", f, im.size, im.mode, "want", (w * k, h * k))
+                        bad += 1
+        have = open(table, encoding="utf-8").read() if os.path.exists(table) else None
+        if have != density_table(files):
+            print("%s is not what the manifest gives: run tools/art/make_ui.py" % DENSITY_TABLE)
+            bad += 1
+    else:
+        for path, (gen, size) in files.items():
+            if only and gen not in only:
+                continue
+            if gen not in gens:
+                print("no drawing for", path)
                 bad += 1
                 continue
-            with Image.open(out) as im:
-                if im.size != size or im.mode != "RGBA":
-                    print("wrong", path, im.size, im.mode, "want", size)
+            for k in (1,) + tuple(extra.get(path, ())):
+                draw.density = k
+                img = gens[gen]()
+                draw.density = 1
+                want = (size[0] * k, size[1] * k)
+                if img.size != want:
+                    print("drew %s at %s, listed %s at %dx" % (gen, img.size, want, k))
                     bad += 1
-            continue
-        if only and gen not in only:
-            continue
-        if gen not in gens:
-            print("no drawing for", path)
-            bad += 1
-            continue
-        img = gens[gen]()
-        if img.size != size:
-            print("drew %s at %s, listed %s" % (gen, img.size, size))
-            bad += 1
-            continue
-        save_png(img, out)
-        done += 1
+                    continue
+                save_png(img, os.path.join(args.out, path if k == 1 else variant_path(path, k)))
+                done += 1
+        with open(table, "w", encoding="utf-8", newline="\n") as f:
+            f.write(density_table(files))
     drawn = {g for g, _ in files.values()}
     for name in sorted(only - drawn):
         print("not a ui file of the manifest:", name)
@@ -785,7 +833,7 @@ def main():
         bad += 1
     if bad:
         sys.exit(1)
-    print("%d files %s" % (len(files), "checked") if args.check else "%d files written" % done)
+    print("%d files checked" % len(files) if args.check else "%d images written" % done)
 
 
 if __name__ == "__main__":

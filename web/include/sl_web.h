@@ -39,8 +39,10 @@ double sl_web_since_first_paint(void);
 
 /* Drawing on the page's canvas (2-D context). */
 void sl_web_canvas_size(int* w, int* h); /* the canvas's pixels (CSS size times density) */
-/* An image by its file under assets/ ("ui/spr_menu_bg.png"): the page decodes it the first time
- * it is asked for. Returns SL_WEB_ASSET_LOADING, _READY or _FAILED. */
+double sl_web_pixel_ratio(void);         /* the density: canvas pixels per CSS pixel */
+/* An image by its file under assets/ ("ui/spr_menu_bg.png", or a density variant such as
+ * "ui/spr_menu_bg@2x.png"): the page decodes it the first time id is asked for. Returns
+ * SL_WEB_ASSET_LOADING, _READY or _FAILED. */
 int sl_web_image(int id, const char* file);
 void sl_web_image_drop(int id); /* not drawn for a while: let its pixels go */
 /* One frame's commands (see src/backends/web/frame.hpp for the layout) and its texts. */

@@ -144,14 +144,14 @@ void Renderer::draw_ads(Game& g, const Fit& fit, const AdOverlay& ads) {
         c.sprite = id;
         c.x = s.ox;
         c.y = s.oy;
-        draw_image(g, c, Xform{x, y, w / s.w, h / s.h});
+        draw_image(g, c, Xform{x, y, w / s.w, h / s.h, std::max(w / s.w, h / s.h)});
     };
     if (ads.banner && ads.bw > 0 && ads.bh > 0) draw_at("spr_ad_banner", ads.bx, ads.by, ads.bw, ads.bh);
     if (ads.card) {
         if (const HouseAds* house = house_ads_of(g)) {
             clip(0, 0, fit.out_w, fit.out_h);
             draw_cmds(g, house_card_cmds(*house, g.sprites(), g.s.idioma, fit),
-                      Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+                      Xform{fit.ox, fit.oy, fit.scale, fit.scale, fit.scale});
         }
     }
 }

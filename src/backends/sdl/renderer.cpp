@@ -85,6 +85,7 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
         t.ky = sy * fit.scale;
         t.ax = fit.ox + (v.port.x - v.region.x * sx) * fit.scale;
         t.ay = fit.oy + (v.port.y - v.region.y * sy) * fit.scale;
+        t.density = fit.scale;
         clip(fit.out_x(v.port.x), fit.out_y(v.port.y), v.port.w * fit.scale, v.port.h * fit.scale);
         draw_cmds(g, list.world, t);
     };
@@ -95,7 +96,7 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
         }
     }
     clip(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
-    draw_cmds(g, list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+    draw_cmds(g, list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale, fit.scale});
     if (g.dialog()) draw_dialog(g, fit);
     clip(0, 0, fit.out_w, fit.out_h);
     draw_ads(g, fit, ads);
@@ -106,7 +107,7 @@ void Renderer::draw_backdrop(Game& g, const Fit& fit) {
     const std::string& name = g.screen().surround();
     const SpriteId id = name.empty() ? kNoSprite : g.sprites().find(name);
     if (id == kNoSprite) return;
-    const Image* img = image(g, id);
+    const Image* img = image(g, id, pick_density(fit.scale, g.content.densities_of(g.sprites().at(id).file)));
     if (!img) return;
     SDL_SetTextureColorMod(img->tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(img->tex, 255);
@@ -162,7 +163,9 @@ void Renderer::draw_image(Game& g, const DrawCmd& c, const Xform& t) {
     const double x0 = std::max<double>(dst.x, clip_x0_), x1 = std::min<double>(dst.x + dst.w, clip_x1_);
     const double y0 = std::max<double>(dst.y, clip_y0_), y1 = std::min<double>(dst.y + dst.h, clip_y1_);
     if (x0 >= x1 || y0 >= y1) return;
-    const Image* img = image(g, c.sprite);
+    // Art of the density the output needs; a sprite drawn enlarged (the house card's icon) asks more.
+    const Image* img =
+        image(g, c.sprite, pick_density(t.density * std::max(1.0, c.scale), g.content.densities_of(s.file)));
     if (!img) {
         const Colour p = modulate(kPlaceholder, c.tint);
         set_colour(p, to_byte(c.alpha));

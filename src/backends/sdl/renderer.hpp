@@ -71,9 +71,12 @@ private:
         int pad_x = 0, pad_y = 0;  // a stroked text's growth on each side
         std::uint64_t used = 0;
     };
-    // A mapping from screen-area (or display) coordinates to output pixels, and its clip.
+    // A mapping from screen-area (or display) coordinates to output pixels, and the output
+    // pixels a sprite pixel covers there, for the choice of the art's density (the views'
+    // magnification left out: the magnifier shows the photos' own pixels).
     struct Xform {
         double ax = 0, ay = 0, kx = 1, ky = 1;
+        double density = 1;
         double x(double v) const { return ax + v * kx; }
         double y(double v) const { return ay + v * ky; }
     };
@@ -90,7 +93,8 @@ private:
     void clip(double x, double y, double w, double h);
     void set_colour(Colour c, std::uint8_t alpha);
 
-    const Image* image(Game& g, int sprite);
+    // Sprite `sprite`'s art at density k (its 1x art where that variant cannot be loaded).
+    const Image* image(Game& g, int sprite, int k);
     TTF_Font* font(std::string_view name, int px);
     // `stroke` > 0: the glyphs thickened by that many pixels all round, the texture as much larger
     // on every side.
@@ -101,7 +105,7 @@ private:
     std::filesystem::path assets_;
     std::uint64_t frame_ = 0;
     double clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 0, clip_y1_ = 0;  // the clip now, output pixels
-    std::unordered_map<int, Image> images_;
+    std::unordered_map<int, Image> images_;  // by sprite and density: sprite * 4 + density
     struct Font {
         TTF_Font* font = nullptr;
         std::uint64_t used = 0;

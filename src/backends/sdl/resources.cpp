@@ -37,13 +37,14 @@ bool all_opaque(SDL_Surface* s) {
     return opaque;
 }
 
-const Renderer::Image* Renderer::image(Game& g, int sprite) {
+const Renderer::Image* Renderer::image(Game& g, int sprite, int k) {
+    static_assert(kMostDensity < 4);
     const Sprite& s = g.sprites().at(sprite);
-    Image& img = images_[sprite];
+    Image& img = images_[sprite * 4 + k];
     img.used = frame_;
     if (img.tex) return &img;
-    if (img.failed) return nullptr;
-    const std::filesystem::path file = assets_ / s.file;
+    if (img.failed) return k > 1 ? image(g, sprite, 1) : nullptr;
+    const std::filesystem::path file = assets_ / density_file(s.file, k);
     SDL_Surface* surf = s.file.empty() ? nullptr : IMG_Load(file.string().c_str());
     if (surf) {
         // In the renderers' native 32-bit layout, which their fast blitters expect.
@@ -61,8 +62,9 @@ const Renderer::Image* Renderer::image(Game& g, int sprite) {
     if (!img.tex) {
         img.failed = true;
         std::cerr << "second-look: cannot load image " << file.string() << " (" << s.name
-                  << "): " << SDL_GetError() << "; drawing a placeholder\n";
-        return nullptr;
+                  << "): " << SDL_GetError()
+                  << (k > 1 ? "; drawing its 1x art\n" : "; drawing a placeholder\n");
+        return k > 1 ? image(g, sprite, 1) : nullptr;
     }
     SDL_SetTextureBlendMode(img.tex, SDL_BLENDMODE_BLEND);
     return &img;

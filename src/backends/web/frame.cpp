@@ -22,9 +22,12 @@ Colour modulate(Colour a, Colour b) {
     return out;
 }
 
-// A mapping from screen-area (or display) coordinates to canvas pixels.
+// A mapping from screen-area (or display) coordinates to canvas pixels, and the canvas pixels a
+// sprite pixel covers there, for the choice of the art's density (the views' magnification left
+// out: the magnifier shows the photos' own pixels).
 struct Xform {
     double ax = 0, ay = 0, kx = 1, ky = 1;
+    double density = 1;
     double x(double v) const { return ax + v * kx; }
     double y(double v) const { return ay + v * ky; }
 };
@@ -55,7 +58,9 @@ public:
         const double w = s.w * c.scale * t.kx, h = s.h * c.scale * t.ky;
         // Nothing to draw outside the clip, and nothing to fetch for it either.
         if (x >= clip_[2] || y >= clip_[3] || x + w <= clip_[0] || y + h <= clip_[1]) return;
-        switch (images_(c.sprite)) {
+        // A sprite drawn enlarged (the house card's icon) asks for denser art.
+        const ImageRef img = images_(c.sprite, t.density * std::max(1.0, c.scale));
+        switch (img.state) {
             case ImageState::Loading:
                 out_.waiting = true;
                 return;  // drawn once it is in
@@ -63,7 +68,7 @@ public:
                 fill(x, y, w, h, modulate(kPlaceholder, c.tint), c.alpha);
                 return;
             case ImageState::Ready:
-                emit(Op::Image, {static_cast<double>(c.sprite), x, y, w, h, static_cast<double>(c.tint),
+                emit(Op::Image, {static_cast<double>(img.image), x, y, w, h, static_cast<double>(c.tint),
                                  std::min(c.alpha, 1.0)});
                 return;
         }
@@ -99,17 +104,18 @@ public:
         const SpriteId id = g_.sprites().find(name);
         if (id == kNoSprite) return;
         bool asked = false;
+        ImageRef img;
         for (const SurroundTile& t : surround_tiles(fit)) {
             if (!asked) {
                 asked = true;
-                const ImageState st = images_(id);
-                if (st == ImageState::Loading) out_.waiting = true;
-                if (st != ImageState::Ready) return;
+                img = images_(id, fit.scale);
+                if (img.state == ImageState::Loading) out_.waiting = true;
+                if (img.state != ImageState::Ready) return;
             }
             // A pixel larger all round: the canvas smooths the edges of what it draws, and a copy
             // ending inside a pixel would let the black beneath show through there.
-            emit(Op::Surround, {static_cast<double>(id), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0, t.v0, t.u1,
-                                t.v1, t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
+            emit(Op::Surround, {static_cast<double>(img.image), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0,
+                                t.v0, t.u1, t.v1, t.flip_x ? 1.0 : 0.0, t.flip_y ? 1.0 : 0.0});
         }
     }
 
@@ -123,7 +129,7 @@ public:
         c.sprite = id;
         c.x = s.ox;
         c.y = s.oy;
-        image(c, Xform{x, y, w / s.w, h / s.h});
+        image(c, Xform{x, y, w / s.w, h / s.h, std::max(w / s.w, h / s.h)});
     }
 
 private:
@@ -180,7 +186,8 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
         if (v.region.w <= 0 || v.region.h <= 0 || v.port.w <= 0 || v.port.h <= 0) return;
         const double sx = v.port.w / v.region.w, sy = v.port.h / v.region.h;
         const Xform t{fit.ox + (v.port.x - v.region.x * sx) * fit.scale,
-                      fit.oy + (v.port.y - v.region.y * sy) * fit.scale, sx * fit.scale, sy * fit.scale};
+                      fit.oy + (v.port.y - v.region.y * sy) * fit.scale, sx * fit.scale, sy * fit.scale,
+                      fit.scale};
         b.clip(fit.out_x(v.port.x), fit.out_y(v.port.y), v.port.w * fit.scale, v.port.h * fit.scale);
         b.cmds(list.world, t);
     };
@@ -191,7 +198,7 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
         }
     }
     b.clip(fit.ox, fit.oy, kScreenW * fit.scale, kScreenH * fit.scale);
-    b.cmds(list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+    b.cmds(list.gui, Xform{fit.ox, fit.oy, fit.scale, fit.scale, fit.scale});
     if (dlg && g.dialog()) dialog(b, *dlg, fit);
 
     b.clip(0, 0, fit.out_w, fit.out_h);
@@ -204,7 +211,7 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     }
     if (s.card)
         b.cmds(house_card_cmds(*ads, g.sprites(), g.s.idioma, fit),
-               Xform{fit.ox, fit.oy, fit.scale, fit.scale});
+               Xform{fit.ox, fit.oy, fit.scale, fit.scale, fit.scale});
     if (layout.hint) {
         // Turn the phone upright: the hint's lines centred in the room beside the game.
         const std::string& hint = text(Text::TurnUpright, g.s.idioma);

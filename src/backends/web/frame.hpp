@@ -6,12 +6,13 @@
 // Layout: each command is an opcode followed by its numbers, all doubles.
 //   kClip  x y w h                 later commands draw inside this box only
 //   kFill  x y w h rgb alpha       a rectangle
-//   kImage id x y w h rgb alpha    sprite id's image stretched over the box, tinted by rgb
+//   kImage id x y w h rgb alpha    image id (a sprite's art at one density) stretched over the box,
+//                                  tinted by rgb
 //   kText  text x y px rgb alpha align stroke   texts[text] with its top at y; align 0 left 1 centre
 //                                  2 right; stroke > 0 thickens the glyphs by that much all round
 //   kRound x y w h r rgb alpha     a rectangle with rounded corners of radius r
 //   kSurround id x y w h u0 v0 u1 v1 fx fy   the part u0..u1, v0..v1 (fractions of its size) of
-//                                  sprite id's image over the box, mirrored left to right when fx
+//                                  image id over the box, mirrored left to right when fx
 //                                  is 1 and top to bottom when fy is 1 (the art around the game)
 #pragma once
 
@@ -32,9 +33,15 @@ struct View;
 
 enum class Op : int { Clip = 1, Fill, Image, Text, Round, Surround };
 
-// Where images come from: the state of sprite `id`'s image (asked for on first use).
+// Where images come from: sprite `id`'s art for an output where one sprite pixel covers `need`
+// canvas pixels (asked for on first use): its state, and the page's image to draw (the sprite's
+// art at the density the backend picked, or its 1x art where that variant failed).
 enum class ImageState { Loading, Ready, Failed };
-using ImageSource = std::function<ImageState(int id)>;
+struct ImageRef {
+    ImageState state = ImageState::Failed;
+    int image = 0;
+};
+using ImageSource = std::function<ImageRef(int id, double need)>;
 
 class FrameList {
 public:

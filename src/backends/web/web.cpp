@@ -20,6 +20,7 @@
 #include "backends/web/services.hpp"
 #include "defs/defs.hpp"
 #include "engine/frame_clock.hpp"
+#include "game/art_density.hpp"
 #include "game/dump.hpp"
 #include "game/game.hpp"
 #include "platform/house_ads.hpp"
@@ -37,8 +38,16 @@ constexpr double kSplashMs = 2000;         // the splash the page shows before t
 constexpr double kCatchUp = 0.25;          // seconds of a held-up page made up in full
 constexpr int kRestAfter = 12;             // frames not drawn before the loop rests
 
+// The densest art the page draws. The first puzzle with 3x art would fetch 373 KB before it is
+// playable (its 1x art 48 KB, its 3x art 184 KB), past the 320 KB the page is held to; with 2x
+// art (112 KB) it fetches 301 KB. So a 3x phone draws the 2x art, magnified 1.2 to 1.5 times.
+constexpr int kWebMostDensity = 2;
+
+// The banner is 320 x 50 CSS pixels, whatever the screen's density.
 HouseAds::Config ads_config(const Content& c) {
-    return house_ads_config(c.settings);
+    HouseAds::Config cfg = house_ads_config(c.settings);
+    cfg.density = sl_web_pixel_ratio();
+    return cfg;
 }
 
 struct Input {
@@ -87,9 +96,10 @@ struct WebApp {
     int still = 0;  // frames in a row not drawn
     struct Slot {
         bool ready = false;
+        bool failed = false;
         std::uint64_t used = 0;
     };
-    std::vector<Slot> images;
+    std::vector<Slot> images;  // the page's images: sprite * 4 + density
     int prefetched_level = -1, kept_level = -1;
 
     DisplayLayout layout() const {
@@ -103,19 +113,31 @@ struct WebApp {
     }
     Fit fit() const { return layout().fit; }
 
-    ImageState image(int id) {
-        if (images.size() < game->sprites().size()) images.resize(game->sprites().size());
-        Slot& s = images[static_cast<size_t>(id)];
-        s.used = frames;
-        if (s.ready) return ImageState::Ready;
+    // Sprite id's art for `need` canvas pixels per sprite pixel, at the density the shared choice
+    // gives (at most kWebMostDensity); a variant the page cannot load gives way to the 1x art.
+    ImageRef image(int id, double need) {
         const std::string& file = game->sprites().at(id).file;
-        if (file.empty()) return ImageState::Failed;
-        const int st = sl_web_image(id, file.c_str());
-        s.ready = st == SL_WEB_ASSET_READY;
-        return s.ready                     ? ImageState::Ready
-               : st == SL_WEB_ASSET_FAILED ? ImageState::Failed
-                                           : ImageState::Loading;
+        const int k = pick_density(need, content.densities_of(file), kWebMostDensity);
+        const ImageRef got = image_at(id, k);
+        return got.state == ImageState::Failed && k > 1 ? image_at(id, 1) : got;
     }
+    ImageRef image_at(int id, int k) {
+        static_assert(sl::kMostDensity < 4);
+        const int n = id * 4 + k;
+        if (images.size() < game->sprites().size() * 4) images.resize(game->sprites().size() * 4);
+        Slot& s = images[static_cast<size_t>(n)];
+        s.used = frames;
+        if (s.ready) return {ImageState::Ready, n};
+        if (s.failed) return {ImageState::Failed, n};
+        const std::string& file = game->sprites().at(id).file;
+        if (file.empty()) return {ImageState::Failed, n};
+        const int st = sl_web_image(n, density_file(file, k).c_str());
+        s.ready = st == SL_WEB_ASSET_READY;
+        s.failed = st == SL_WEB_ASSET_FAILED;
+        return {s.ready ? ImageState::Ready : s.failed ? ImageState::Failed : ImageState::Loading, n};
+    }
+    // At the density the screen is drawn at now.
+    void fetch(int id) { image(id, fit().scale); }
 
     const Sprite* level_photo(int n) const {
         const LevelRow* row = content.level(n);
@@ -127,11 +149,11 @@ struct WebApp {
     void prefetch_screen(std::string_view name) {
         const ScreenDef* s = defs->screens.find(name);
         if (!s) return;
-        if (const SpriteId bg = game->sprites().find(s->background); bg != kNoSprite) image(bg);
+        if (const SpriteId bg = game->sprites().find(s->background); bg != kNoSprite) fetch(bg);
         for (const Placement& p : s->layout) {
             const KindId k = defs->kinds.find(p.kind);
             if (k != kNoKind && defs->kinds.at(k).visible && defs->kinds.at(k).sprite != kNoSprite)
-                image(defs->kinds.at(k).sprite);
+                fetch(defs->kinds.at(k).sprite);
         }
     }
 
@@ -147,7 +169,7 @@ struct WebApp {
         }
         if (room == "room_00_start" && prefetched_level != level) {
             prefetched_level = level;
-            if (const Sprite* s = level_photo(level)) image(game->sprites().find(s->name));
+            if (const Sprite* s = level_photo(level)) fetch(game->sprites().find(s->name));
         }
         if (room == "room_level" && kept_level != level) {
             kept_level = level;
@@ -194,7 +216,7 @@ bool WebApp::draw() {
         dialog = layout_dialog(*game->dialog(), game->s.idioma, width, dialog_line_height());
     }
     build_frame(
-        *game, l, &house, &dialog, [this](int id) { return image(id); }, frame);
+        *game, l, &house, &dialog, [this](int id, double need) { return image(id, need); }, frame);
     const bool dirty = sl_web_take_dirty() != 0;
     if (drawn_any && !dirty && frame == drawn) return false;  // the picture has not changed
     std::vector<const char*> texts;

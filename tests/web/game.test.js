@@ -192,8 +192,13 @@ test('web build', { skip: missing || false }, async (t) => {
         });
         const before = await page.screenshot({ scale: 'css' });
         release();
-        await page.waitForFunction(() => window.Module && Module.slFramesDrawn && Module.slFramesDrawn() > 0,
-          null, { timeout: 30000 });
+        // The game's splash as drawn once its art is in (the surround's, where it shows any).
+        await page.waitForFunction(() => {
+          if (!window.Module || !Module.slFramesDrawn || Module.slFramesDrawn() === 0) return false;
+          const s = Module.slAssetStates()['/assets/ui/spr_splash_around.png'];
+          return s !== 0 && s !== 1 && window.slDump().room === 'room_first';
+        }, null, { timeout: 30000 });
+        await page.waitForTimeout(100);
         const after = await page.screenshot({ scale: 'css' });
         const [[ox, oy, k], dpr] = await page.evaluate(() => [window.slFit(), devicePixelRatio]);
         const game = [ox / dpr, oy / dpr, (480 * k) / dpr, (640 * k) / dpr];

@@ -16,6 +16,9 @@ blurred by "feather" px. Kinds:
   move      the object's place is filled as for remove, and the object stands at "to"
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
+  moon      a full moon drawn in a clear night sky, filling the rect's square: a pale disc
+            ("colour", RGB) darker towards its rim, faintly mottled (seeded by "seed") and with
+            a soft halo ("glow", 0-1): a sky that has nothing to add a copy of
 
 "shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
 edges an enlarged copy loses. An add with "outside": true copies
@@ -31,7 +34,7 @@ import cv2
 import numpy as np
 
 LIMIT = 33.0        # no change from this radius outwards (the content check allows 34)
-KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape')
+KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape', 'moon')
 
 
 def is_hand(e):
@@ -225,7 +228,14 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
+
+
+def tinted(img, e):
+    """A pasted copy's colour turned as a recolour turns it, where the edit asks."""
+    if any(k in e for k in ('hue', 'chroma', 'tint', 'light')):
+        return recoloured(img, e)
+    return img
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -248,7 +258,7 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
 
 
 def sharpened(img, e):
@@ -273,6 +283,27 @@ def recoloured(upper, e):
     return np.clip(out * 255.0, 0, 255)
 
 
+def moon(upper, e):
+    """A full moon in the rect's square over the photo, and its matte (disc and halo)."""
+    H, W = upper.shape[:2]
+    x0, y0, x1, y1 = (float(v) for v in e['rect'])
+    cx, cy, r = (x0 + x1) / 2.0, (y0 + y1) / 2.0, min(x1 - x0, y1 - y0) / 2.0
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    d = np.hypot(xx - cx, yy - cy) / r
+    disc = np.clip((1.0 - d) * r / 1.5 + 0.5, 0.0, 1.0)
+    rng = np.random.RandomState(e.get('seed', 1))
+    maria = cv2.GaussianBlur(rng.rand(H, W).astype(np.float32), (0, 0), r / 2.0)
+    maria = (maria - maria.mean()) / (maria.std() + 1e-6)
+    shade = (1.0 - 0.16 * np.clip(d, 0, 1) ** 2) * (1.0 - 0.12 * np.clip(maria, -2, 2))
+    colour = np.float32(e.get('colour', (236, 230, 210)))
+    face = colour[None, None, :] * shade[..., None] + rng.normal(0.0, 1.5, (H, W, 1)).astype(np.float32)
+    halo = e.get('glow', 0.25) * np.exp(-np.clip(d - 1.0, 0, None) * r / 2.0) * (d > 1.0)
+    lit = upper + (colour[None, None, :] - upper) * halo[..., None].astype(np.float32)
+    new = lit * (1.0 - disc[..., None]) + face * disc[..., None]
+    a = np.clip(np.maximum(disc, halo * 20.0), 0.0, 1.0).astype(np.float32)
+    return np.clip(new, 0, 255), a
+
+
 def layers(upper, e, photo=None, origin=(0, 0)):
     """(new pixels, matte) pairs, laid over the photo in order."""
     kind = e['kind']
@@ -282,6 +313,8 @@ def layers(upper, e, photo=None, origin=(0, 0)):
         if kind != 'add' or photo is None:
             raise ValueError('"outside" is for an add, with the whole photo at hand')
         return [pasted_outside(photo.astype(np.float32), origin, e, *upper.shape[:2])]
+    if kind == 'moon':
+        return [moon(upper, e)]
     m = object_mask(upper, e)
     out = []
     if kind in ('remove', 'move') or (kind in ('enlarge', 'reshape') and 'fill' in e):

@@ -147,6 +147,24 @@ test('web build', { skip: missing || false }, async (t) => {
       await h.waitInPage(page, (n) => Module.slFramesDrawn() > n, b.drawn, 'a frame drawn after the tap');
     }));
 
+  // The interface art comes at the phone's density (1x at 1x; the 2x variants on the 3x phone,
+  // the page's densest), and a variant that fails gives way to the sprite's 1x art.
+  for (const p of h.PHONES) {
+    await t.test(`${p.name}: art at the phone's density, a failed variant drawn at 1x`, opts, () =>
+      h.session(browser, p, site, async ({ page, server }) => {
+        await page.route('**/ui/spr_title@2x.*', (r) => r.abort());
+        await h.openToMenu(page, server.url);
+        const s = await assetsSettled(page);
+        const ui = Object.keys(s).filter((f) => f.startsWith('/assets/ui/'));
+        const dense = p.deviceScaleFactor > 1;
+        assert.ok(!ui.some((f) => /@3x/.test(f)), `no 3x art: ${ui}`);
+        const others = ui.filter((f) => !/spr_title/.test(f));
+        assert.ok(others.length > 3 && others.every((f) => /@2x\./.test(f) === dense), `art asked for: ${ui}`);
+        assert.equal(s['/assets/ui/spr_title.png'], 2, 'the title at 1x');
+        if (dense) assert.equal(s['/assets/ui/spr_title@2x.png'], 3, 'its 2x variant failed');
+      }));
+  }
+
   await t.test('plays offline after the first visit', opts, () =>
     h.session(browser, phone, site, async ({ page, server }) => {
       await h.openToMenu(page, server.url);

@@ -228,7 +228,14 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
+
+
+def tinted(img, e):
+    """A pasted copy's colour turned as a recolour turns it, where the edit asks."""
+    if any(k in e for k in ('hue', 'chroma', 'tint', 'light')):
+        return recoloured(img, e)
+    return img
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -251,7 +258,7 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
 
 
 def sharpened(img, e):

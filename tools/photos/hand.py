@@ -10,7 +10,8 @@ blurred by "feather" px. Kinds:
             (a patch of nearby ground) through a feathered seam, "match": true evens the
             patch's colour to the hole's surround, "blend": "poisson" blends it seamlessly;
             "fill": "inpaint" fills a smooth ground from its border instead; "fill_stretch": [fx, fy]
-            widens the copied patch about the hole's centre (a narrow gap filling a wider hole)
+            widens the copied patch about the hole's centre (a narrow gap filling a wider hole);
+            "fills": [[dx, dy], ...] gives each polygon of "poly" its own patch (two objects at once)
   recolour  "hue" (degrees), "chroma" (factor), "tint" ([da, db]) and "light" (L, -100..100)
   add       a copy of the object at "to": [dx, dy] (optionally "factor" and "shade")
   move      the object's place is filled as for remove, and the object stands at "to"
@@ -315,6 +316,17 @@ def layers(upper, e, photo=None, origin=(0, 0)):
         return [pasted_outside(photo.astype(np.float32), origin, e, *upper.shape[:2])]
     if kind == 'moon':
         return [moon(upper, e)]
+    if kind == 'remove' and 'fills' in e:
+        # several objects taken away at once, each filled from its own offset
+        polys = e['poly'] if isinstance(e['poly'][0][0], (list, tuple)) else [e['poly']]
+        if len(polys) != len(e['fills']):
+            raise ValueError('"fills" needs one offset per polygon')
+        out = []
+        for poly, how in zip(polys, e['fills']):
+            one = dict(e, poly=poly, fill=how)
+            del one['fills']
+            out += layers(upper, one, photo, origin)
+        return out
     m = object_mask(upper, e)
     out = []
     if kind in ('remove', 'move') or (kind in ('enlarge', 'reshape') and 'fill' in e):

@@ -137,15 +137,12 @@ file(COPY_FILE "${SITE_DIR}/index.html.new" "${SITE_DIR}/index.html" ONLY_IF_DIF
 file(REMOVE "${SITE_DIR}/index.html.new")
 
 # What the service worker fetches at install: the page and everything it needs to start,
-# the splash it shows at once included (in both densities: the page fetched it before the
-# worker was there to keep it).
+# the splash it shows at once included (a denser screen's 2x splash is handed over by the page).
 set(_core ./ index.html save-lock.js shell.js manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
-foreach(_f IN ITEMS "${_splash}" "${_splash2}")
-  if(_f IN_LIST _lazy)
-    list(APPEND _core "${_f}")
-    list(REMOVE_ITEM _lazy "${_f}")
-  endif()
-endforeach()
+if(_splash IN_LIST _lazy)
+  list(APPEND _core "${_splash}")
+  list(REMOVE_ITEM _lazy "${_splash}")
+endif()
 if(EXISTS "${SITE_DIR}/${GAME}.data")
   list(APPEND _core "${GAME}.data")
 endif()

@@ -18,8 +18,9 @@ blurred by "feather" px. Kinds:
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
   moon      a full moon drawn in a clear night sky, filling the rect's square: a pale disc
-            ("colour", RGB) darker towards its rim, faintly mottled (seeded by "seed") and with
-            a soft halo ("glow", 0-1): a sky that has nothing to add a copy of
+            ("colour", RGB) darker towards its rim, faintly mottled ("maria", "seed"), its
+            rim "edge" px soft, in a halo ("glow", 0-1, fading over "halo" px): for a sky
+            that has nothing to add a copy of
 
 "shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
 edges an enlarged copy loses. An add with "outside": true copies
@@ -264,7 +265,10 @@ def pasted_outside(photo, origin, e, H, W):
 
 def sharpened(img, e):
     """An enlarged copy is softer than the photo around it; "sharpen" (0.5-1.5) gives back
-    its edges with an unsharp mask."""
+    its edges with an unsharp mask. A sharp object pasted into a soft part of the photo is
+    the opposite case: "soften" (px) blurs the copy to match."""
+    if e.get('soften'):
+        img = cv2.GaussianBlur(img, (0, 0), float(e['soften']))
     k = e.get('sharpen', 0.0)
     if not k:
         return img
@@ -291,14 +295,14 @@ def moon(upper, e):
     cx, cy, r = (x0 + x1) / 2.0, (y0 + y1) / 2.0, min(x1 - x0, y1 - y0) / 2.0
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     d = np.hypot(xx - cx, yy - cy) / r
-    disc = np.clip((1.0 - d) * r / 1.5 + 0.5, 0.0, 1.0)
+    disc = np.clip((1.0 - d) * r / e.get('edge', 1.5) + 0.5, 0.0, 1.0)
     rng = np.random.RandomState(e.get('seed', 1))
     maria = cv2.GaussianBlur(rng.rand(H, W).astype(np.float32), (0, 0), r / 2.0)
     maria = (maria - maria.mean()) / (maria.std() + 1e-6)
-    shade = (1.0 - 0.16 * np.clip(d, 0, 1) ** 2) * (1.0 - 0.12 * np.clip(maria, -2, 2))
+    shade = (1.0 - 0.16 * np.clip(d, 0, 1) ** 2) * (1.0 - e.get('maria', 0.12) * np.clip(maria, -2, 2))
     colour = np.float32(e.get('colour', (236, 230, 210)))
-    face = colour[None, None, :] * shade[..., None] + rng.normal(0.0, 1.5, (H, W, 1)).astype(np.float32)
-    halo = e.get('glow', 0.25) * np.exp(-np.clip(d - 1.0, 0, None) * r / 2.0) * (d > 1.0)
+    face = colour[None, None, :] * shade[..., None] + rng.normal(0.0, e.get('grain', 1.5), (H, W, 1)).astype(np.float32)
+    halo = e.get('glow', 0.25) * np.exp(-np.clip(d - 1.0, 0, None) * r / e.get('halo', 2.0))
     lit = upper + (colour[None, None, :] - upper) * halo[..., None].astype(np.float32)
     new = lit * (1.0 - disc[..., None]) + face * disc[..., None]
     a = np.clip(np.maximum(disc, halo * 20.0), 0.0, 1.0).astype(np.float32)

@@ -75,6 +75,7 @@ void tables(const std::uint8_t* data, std::size_t size) {
     quietly([&] { sl::parse_levels(text); });
     quietly([&] { sl::parse_credits(text); });
     quietly([&] { sl::parse_settings(text); });
+    quietly([&] { sl::parse_densities(text); });
     quietly([&] { sl::SpriteTable::parse(text); });
 }
 

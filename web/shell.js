@@ -217,7 +217,13 @@
     return path.startsWith('assets/') ? assetUrl(path.slice('assets/'.length)) : path;
   }
   function keepUsed() {
-    keep([...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => p));
+    const used = [...assets].filter(([, s]) => s === ASSET_STATE.ready).map(([p]) => p);
+    // The splash in the density the page chose (the worker fetches only the 1x one itself).
+    const base = new URL('.', location.href).href;
+    if (splash && splash.currentSrc && splash.currentSrc.startsWith(base)) {
+      used.push(splash.currentSrc.slice(base.length));
+    }
+    keep(used);
   }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {

@@ -137,7 +137,7 @@ file(COPY_FILE "${SITE_DIR}/index.html.new" "${SITE_DIR}/index.html" ONLY_IF_DIF
 file(REMOVE "${SITE_DIR}/index.html.new")
 
 # What the service worker fetches at install: the page and everything it needs to start,
-# the splash it shows at once included.
+# the splash it shows at once included (a denser screen's 2x splash is handed over by the page).
 set(_core ./ index.html save-lock.js shell.js manifest.webmanifest "${GAME}.js" "${GAME}.wasm")
 if(_splash IN_LIST _lazy)
   list(APPEND _core "${_splash}")

@@ -115,9 +115,10 @@ void add_main_menu(Registry& r) {
     ScreenDef s;
     s.name = "room_00_start";
     s.background = "spr_menu_bg";
+    // The credits' round button stands level with the last menu button.
     s.layout = {{"salir", 0, 0},     {"language_setup", 0, 0},   {"title_logo", 240, 130},
                 {"start", 240, 300}, {"level_button", 240, 370}, {"options", 240, 440},
-                {"stats", 240, 510}, {"more_c", 240, 580},       {"credits_button", 44, 600}};
+                {"stats", 240, 510}, {"more_c", 240, 580},       {"credits_button", 44, 580}};
     r.screens.add(std::move(s));
 }
 

@@ -12,8 +12,11 @@ namespace sl {
 namespace {
 
 constexpr double kTitleBelow = 56;  // from an icon's centre to the middle of its title
-// The "Sample" tag on the panel's top right while the settings hold the shipped examples.
-constexpr double kSampleX = 350, kSampleY = 170, kSampleW = 84, kSampleH = 22;
+// The "Sample" tag while the settings hold the shipped examples: beside the screen's medallion
+// (40 px round at (240, 96)), level with its middle, so it marks the whole screen and covers
+// no game.
+constexpr double kSampleW = 84, kSampleH = 22;
+constexpr double kSampleX = 240 + 40 + 12, kSampleY = 96 - kSampleH / 2;
 
 void draw_titles(Game& g, Entity&) {
     const PromoSettings& p = settings(g);

@@ -53,7 +53,6 @@ const std::set<int> kFirstGeneration = {
     3,
     5,
     6,
-    9,
     11,
     16,
     17,

@@ -248,6 +248,23 @@ TEST(Render, AWiderOutputShowsTheSameScreenWithItsArtGoingOnBesideIt) {
             EXPECT_GT(c & 0xFF, (c >> 16) & 0xFF) << x << "," << y;  // more blue than red
         }
     }
+    // Where the game's edges fall between pixels (here shrunk above a banner), no black line
+    // parts it from the art beside it.
+    Surface part(SDL_CreateRGBSurfaceWithFormat(0, 480, 640, 32, SDL_PIXELFORMAT_RGB888));
+    r = SDL_CreateSoftwareRenderer(part.s);
+    const Fit f = fit_screen(480, 640, 50);
+    ASSERT_NE(f.ox, std::floor(f.ox));
+    {
+        Renderer draw(r, sltest::content().dir);
+        draw.draw(p.g(), f);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    const int left = static_cast<int>(f.ox), right = static_cast<int>(f.ox + kScreenW * f.scale);
+    for (int y = 0; y < static_cast<int>(kScreenH * f.scale); y += 5) {
+        for (int x : {left - 1, left, left + 1, right - 1, right, right + 1})
+            EXPECT_NE(part.at(x, y), 0u) << x << "," << y;
+    }
 }
 
 TEST(Render, StartsWithoutDecodingThePhotos) {

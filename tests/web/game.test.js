@@ -147,6 +147,24 @@ test('web build', { skip: missing || false }, async (t) => {
       await h.waitInPage(page, (n) => Module.slFramesDrawn() > n, b.drawn, 'a frame drawn after the tap');
     }));
 
+  // The interface art comes at the phone's density (1x at 1x; the 2x variants on the 3x phone,
+  // the page's densest), and a variant that fails gives way to the sprite's 1x art.
+  for (const p of h.PHONES) {
+    await t.test(`${p.name}: art at the phone's density, a failed variant drawn at 1x`, opts, () =>
+      h.session(browser, p, site, async ({ page, server }) => {
+        await page.route('**/ui/spr_title@2x.*', (r) => r.abort());
+        await h.openToMenu(page, server.url);
+        const s = await assetsSettled(page);
+        const ui = Object.keys(s).filter((f) => f.startsWith('/assets/ui/'));
+        const dense = p.deviceScaleFactor > 1;
+        assert.ok(!ui.some((f) => /@3x/.test(f)), `no 3x art: ${ui}`);
+        const others = ui.filter((f) => !/spr_title/.test(f));
+        assert.ok(others.length > 3 && others.every((f) => /@2x\./.test(f) === dense), `art asked for: ${ui}`);
+        assert.equal(s['/assets/ui/spr_title.png'], 2, 'the title at 1x');
+        if (dense) assert.equal(s['/assets/ui/spr_title@2x.png'], 3, 'its 2x variant failed');
+      }));
+  }
+
   await t.test('plays offline after the first visit', opts, () =>
     h.session(browser, phone, site, async ({ page, server }) => {
       await h.openToMenu(page, server.url);
@@ -174,4 +192,55 @@ test('web build', { skip: missing || false }, async (t) => {
       assert.ok(Object.values(states).every((s) => s === 2), `offline assets: ${JSON.stringify(states)}`);
       assert.deepEqual(errors, []);
     }));
+
+  // Until the game draws, the page shows its splash where the game's splash will stand and the
+  // surround in the colours the game carries on around it, so the first frame changes nothing.
+  // The game is held back (its wasm delayed) for the first look.
+  for (const phone of [...h.PHONES, { name: 'phone 844x390', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 }]) {
+    await t.test(`${phone.name}: the first paint stands and looks as the first frame`, opts, () =>
+      h.session(browser, phone, site, async ({ page, server }) => {
+        let release;
+        const held = new Promise((r) => { release = r; });
+        await page.route('**/*.wasm', async (route) => { await held; await route.continue(); });
+        await page.goto(server.url);
+        await page.waitForFunction(() => document.getElementById('splash').complete);
+        const box = await page.evaluate(() => {
+          const r = document.getElementById('splash').getBoundingClientRect();
+          return [r.x, r.y, r.width, r.height];
+        });
+        const before = await page.screenshot({ scale: 'css' });
+        release();
+        // The game's splash as drawn once its art is in (the surround's, where it shows any).
+        await page.waitForFunction(() => {
+          if (!window.Module || !Module.slFramesDrawn || Module.slFramesDrawn() === 0) return false;
+          const s = Module.slAssetStates()['/assets/ui/spr_splash_around.png'];
+          return s !== 0 && s !== 1 && window.slDump().room === 'room_first';
+        }, null, { timeout: 30000 });
+        await page.waitForTimeout(100);
+        const after = await page.screenshot({ scale: 'css' });
+        const [[ox, oy, k], dpr] = await page.evaluate(() => [window.slFit(), devicePixelRatio]);
+        const game = [ox / dpr, oy / dpr, (480 * k) / dpr, (640 * k) / dpr];
+        box.forEach((v, i) => assert.ok(Math.abs(v - game[i]) < 1.5, `splash at ${box}, the game at ${game}`));
+        // The surround's strips beside the box (the loading line at the bottom left out).
+        const { width: vw, height: vh } = phone.viewport;
+        const [x, y, w, hgt] = game;
+        const strips = [[0, 0, vw, y - 4], [0, y + hgt + 4, vw, vh - 40 - (y + hgt + 4)],
+          [0, 0, x - 4, vh - 40], [x + w + 4, 0, vw - (x + w + 4), vh - 40]].filter(([, , sw, sh]) => sw >= 8 && sh >= 8);
+        const means = (png) => page.evaluate(async ([b64, rects]) => {
+          const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+          const c = new OffscreenCanvas(img.width, img.height);
+          const g = c.getContext('2d');
+          g.drawImage(img, 0, 0);
+          return rects.map(([rx, ry, rw, rh]) => {
+            const d = g.getImageData(Math.round(rx), Math.round(ry), Math.round(rw), Math.round(rh)).data;
+            const m = [0, 0, 0];
+            for (let i = 0; i < d.length; i += 4) for (let ch = 0; ch < 3; ch++) m[ch] += d[i + ch];
+            return m.map((v) => v / (d.length / 4));
+          });
+        }, [png.toString('base64'), strips]);
+        const [a, b] = [await means(before), await means(after)];
+        a.forEach((m, i) => assert.ok(m.every((v, ch) => Math.abs(v - b[i][ch]) <= 8),
+          `strip ${strips[i]}: the page ${m.map(Math.round)}, the game ${b[i].map(Math.round)}`));
+      }));
+  }
 });

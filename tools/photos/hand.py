@@ -10,7 +10,8 @@ blurred by "feather" px. Kinds:
             (a patch of nearby ground) through a feathered seam, "match": true evens the
             patch's colour to the hole's surround, "blend": "poisson" blends it seamlessly;
             "fill": "inpaint" fills a smooth ground from its border instead; "fill_stretch": [fx, fy]
-            widens the copied patch about the hole's centre (a narrow gap filling a wider hole)
+            widens the copied patch about the hole's centre (a narrow gap filling a wider hole);
+            "fills": [[dx, dy], ...] gives each polygon of "poly" its own patch (two objects at once)
   recolour  "hue" (degrees), "chroma" (factor), "tint" ([da, db]) and "light" (L, -100..100)
   add       a copy of the object at "to": [dx, dy] (optionally "factor" and "shade")
   move      the object's place is filled as for remove, and the object stands at "to"
@@ -23,8 +24,9 @@ blurred by "feather" px. Kinds:
             "select") shows it only over the photo's pixels in those colours, so that it stands
             behind what is not (a balloon rising behind a roof)
   moon      a full moon drawn in a clear night sky, filling the rect's square: a pale disc
-            ("colour", RGB) darker towards its rim, faintly mottled (seeded by "seed") and with
-            a soft halo ("glow", 0-1): a sky that has nothing to add a copy of
+            ("colour", RGB) darker towards its rim, faintly mottled ("maria", "seed"), its
+            rim "edge" px soft, in a halo ("glow", 0-1, fading over "halo" px): for a sky
+            that has nothing to add a copy of
 
 "shade" multiplies a pasted object's colour (1.0 keeps it); "sharpen" (0.5-1.5) restores the
 edges an enlarged copy loses. An add with "outside": true copies
@@ -239,7 +241,14 @@ def pasted(upper, m, e):
     M = transform(e, m)
     img = cv2.warpAffine(upper, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
+
+
+def tinted(img, e):
+    """A pasted copy's colour turned as a recolour turns it, where the edit asks."""
+    if any(k in e for k in ('hue', 'chroma', 'tint', 'light')):
+        return recoloured(img, e)
+    return img
 
 
 def pasted_outside(photo, origin, e, H, W):
@@ -262,12 +271,15 @@ def pasted_outside(photo, origin, e, H, W):
     M[1, 2] -= oy
     img = cv2.warpAffine(photo, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     a = cv2.warpAffine(a, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
-    return sharpened(img, e) * e.get('shade', 1.0), a
+    return tinted(sharpened(img, e) * e.get('shade', 1.0), e), a
 
 
 def sharpened(img, e):
     """An enlarged copy is softer than the photo around it; "sharpen" (0.5-1.5) gives back
-    its edges with an unsharp mask."""
+    its edges with an unsharp mask. A sharp object pasted into a soft part of the photo is
+    the opposite case: "soften" (px) blurs the copy to match."""
+    if e.get('soften'):
+        img = cv2.GaussianBlur(img, (0, 0), float(e['soften']))
     k = e.get('sharpen', 0.0)
     if not k:
         return img
@@ -294,14 +306,14 @@ def moon(upper, e):
     cx, cy, r = (x0 + x1) / 2.0, (y0 + y1) / 2.0, min(x1 - x0, y1 - y0) / 2.0
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     d = np.hypot(xx - cx, yy - cy) / r
-    disc = np.clip((1.0 - d) * r / 1.5 + 0.5, 0.0, 1.0)
+    disc = np.clip((1.0 - d) * r / e.get('edge', 1.5) + 0.5, 0.0, 1.0)
     rng = np.random.RandomState(e.get('seed', 1))
     maria = cv2.GaussianBlur(rng.rand(H, W).astype(np.float32), (0, 0), r / 2.0)
     maria = (maria - maria.mean()) / (maria.std() + 1e-6)
-    shade = (1.0 - 0.16 * np.clip(d, 0, 1) ** 2) * (1.0 - 0.12 * np.clip(maria, -2, 2))
+    shade = (1.0 - 0.16 * np.clip(d, 0, 1) ** 2) * (1.0 - e.get('maria', 0.12) * np.clip(maria, -2, 2))
     colour = np.float32(e.get('colour', (236, 230, 210)))
-    face = colour[None, None, :] * shade[..., None] + rng.normal(0.0, 1.5, (H, W, 1)).astype(np.float32)
-    halo = e.get('glow', 0.25) * np.exp(-np.clip(d - 1.0, 0, None) * r / 2.0) * (d > 1.0)
+    face = colour[None, None, :] * shade[..., None] + rng.normal(0.0, e.get('grain', 1.5), (H, W, 1)).astype(np.float32)
+    halo = e.get('glow', 0.25) * np.exp(-np.clip(d - 1.0, 0, None) * r / e.get('halo', 2.0))
     lit = upper + (colour[None, None, :] - upper) * halo[..., None].astype(np.float32)
     new = lit * (1.0 - disc[..., None]) + face * disc[..., None]
     a = np.clip(np.maximum(disc, halo * 20.0), 0.0, 1.0).astype(np.float32)
@@ -338,18 +350,12 @@ def stamp(upper, e):
         col = cv2.GaussianBlur(col * pa[..., None], (0, 0), e['blur'])
         pa = cv2.GaussianBlur(pa, (0, 0), e['blur'])
         col = col / np.maximum(pa, 1e-3)[..., None]
-    col = tinted_stamp(np.clip(col, 0, 255) * e.get('shade', 1.0), e)
+    col = tinted(np.clip(col, 0, 255) * e.get('shade', 1.0), e)
     if e.get('behind'):
         full = np.ones((H, W), bool)
         pa = pa * soft(selected(upper, full, e['behind']), 0, 0.6)
     new = np.where(pa[..., None] > 1e-3, col, upper)
     return np.clip(new, 0, 255).astype(np.float32), np.clip(pa, 0, 1).astype(np.float32)
-
-
-def tinted_stamp(img, e):
-    if any(k in e for k in ('hue', 'chroma', 'tint', 'light')):
-        return recoloured(img, e)
-    return img
 
 
 def layers(upper, e, photo=None, origin=(0, 0)):
@@ -365,6 +371,17 @@ def layers(upper, e, photo=None, origin=(0, 0)):
         return [moon(upper, e)]
     if kind == 'stamp':
         return [stamp(upper, e)]
+    if kind == 'remove' and 'fills' in e:
+        # several objects taken away at once, each filled from its own offset
+        polys = e['poly'] if isinstance(e['poly'][0][0], (list, tuple)) else [e['poly']]
+        if len(polys) != len(e['fills']):
+            raise ValueError('"fills" needs one offset per polygon')
+        out = []
+        for poly, how in zip(polys, e['fills']):
+            one = dict(e, poly=poly, fill=how)
+            del one['fills']
+            out += layers(upper, one, photo, origin)
+        return out
     m = object_mask(upper, e)
     out = []
     if kind in ('remove', 'move') or (kind in ('enlarge', 'reshape') and 'fill' in e):

@@ -59,14 +59,21 @@ void Renderer::draw(Game& g, const Fit& fit, const AdOverlay& ads) {
     set_colour(0x000000, 255);
     SDL_RenderClear(r_);
     // Beyond the screen, where the output has room, its surround art goes on.
-    if (fit.ox >= 1 || fit.oy >= 1 || fit.ox + kScreenW * fit.scale < fit.out_w - 1 ||
-        fit.oy + kScreenH * fit.scale < fit.out_h - 1)
-        draw_backdrop(g, fit);
+    const bool surround = fit.ox >= 1 || fit.oy >= 1 || fit.ox + kScreenW * fit.scale < fit.out_w - 1 ||
+                          fit.oy + kScreenH * fit.scale < fit.out_h - 1;
+    if (surround) draw_backdrop(g, fit);
     const Colour bg = g.screen().clear;
     set_colour(bg, 255);
-    const SDL_FRect screen{static_cast<float>(fit.ox), static_cast<float>(fit.oy),
-                           static_cast<float>(kScreenW * fit.scale),
-                           static_cast<float>(kScreenH * fit.scale)};
+    // The screen's own ground. With the surround around it, its outermost whole pixels are left
+    // to the surround's copies, which reach a pixel into the screen: where the screen's edge
+    // falls inside a pixel, its art (placed in whole pixels) can stop a pixel short of the edge,
+    // and the art beside it shows there in place of a dark line.
+    const double in = surround ? 1 : 0;
+    const double sx0 = std::ceil(fit.ox) + in, sy0 = std::ceil(fit.oy) + in;
+    const double sx1 = std::floor(fit.ox + kScreenW * fit.scale) - in,
+                 sy1 = std::floor(fit.oy + kScreenH * fit.scale) - in;
+    const SDL_FRect screen{static_cast<float>(sx0), static_cast<float>(sy0), static_cast<float>(sx1 - sx0),
+                           static_cast<float>(sy1 - sy0)};
     SDL_RenderFillRectF(r_, &screen);
 
     const DrawList& list = g.render();
@@ -117,8 +124,13 @@ void Renderer::draw_backdrop(Game& g, const Fit& fit) {
         // The widening, on the side it lies on in the output (the other side when flipped).
         const double grow_l = (t.flip_x ? sx1 - t.u1 * img->w : t.u0 * img->w - sx0) * kx;
         const double grow_t = (t.flip_y ? sy1 - t.v1 * img->h : t.v0 * img->h - sy0) * ky;
-        const SDL_FRect dst{static_cast<float>(t.x - grow_l), static_cast<float>(t.y - grow_t),
-                            static_cast<float>(src.w * kx), static_cast<float>(src.h * ky)};
+        // Out to whole output pixels and one more each way, under the screen's edge pixels (the
+        // screen is drawn over them after).
+        const double x0 = std::floor(t.x - grow_l) - 1, y0 = std::floor(t.y - grow_t) - 1;
+        const double x1 = std::ceil(t.x - grow_l + src.w * kx) + 1,
+                     y1 = std::ceil(t.y - grow_t + src.h * ky) + 1;
+        const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                            static_cast<float>(y1 - y0)};
         const int flip = (t.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (t.flip_y ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(r_, img->tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }

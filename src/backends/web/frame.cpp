@@ -99,19 +99,23 @@ public:
         }
     }
 
-    // The screen's surround art around the game, copy by copy.
+    // The screen's surround art around the game, copy by copy, over black. While the art is on
+    // its way the canvas keeps what it shows there (at the start, the page's own surround), so
+    // no black flashes up before the art.
     void surround(const std::string& name, const Fit& fit) {
-        const SpriteId id = g_.sprites().find(name);
-        if (id == kNoSprite) return;
-        bool asked = false;
+        const SpriteId id = name.empty() ? kNoSprite : g_.sprites().find(name);
+        const std::vector<SurroundTile> tiles = surround_tiles(fit);
         ImageRef img;
-        for (const SurroundTile& t : surround_tiles(fit)) {
-            if (!asked) {
-                asked = true;
-                img = images_(id, fit.scale);
-                if (img.state == ImageState::Loading) out_.waiting = true;
-                if (img.state != ImageState::Ready) return;
+        if (id != kNoSprite && !tiles.empty()) {
+            img = images_(id, fit.scale);
+            if (img.state == ImageState::Loading) {
+                out_.waiting = true;
+                return;
             }
+        }
+        fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
+        if (id == kNoSprite || img.state != ImageState::Ready) return;
+        for (const SurroundTile& t : tiles) {
             // A pixel larger all round: the canvas smooths the edges of what it draws, and a copy
             // ending inside a pixel would let the black beneath show through there.
             emit(Op::Surround, {static_cast<double>(img.image), t.x - 1, t.y - 1, t.w + 2, t.h + 2, t.u0,
@@ -169,9 +173,8 @@ void build_frame(Game& g, const DisplayLayout& layout, const HouseAds* ads, cons
     out.clear();
     Builder b(g, images, out);
     b.clip(0, 0, fit.out_w, fit.out_h);
-    b.fill(0, 0, fit.out_w, fit.out_h, 0x000000, 1);
     // Beyond the screen its surround art goes on.
-    if (!g.screen().surround().empty()) b.surround(g.screen().surround(), fit);
+    b.surround(g.screen().surround(), fit);
     {
         // The screen's own colour on the pixels it wholly covers: where the screen ends inside a
         // pixel, that pixel keeps the surround art beneath the screen's smoothed edge.

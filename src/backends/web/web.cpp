@@ -38,9 +38,10 @@ constexpr double kSplashMs = 2000;         // the splash the page shows before t
 constexpr double kCatchUp = 0.25;          // seconds of a held-up page made up in full
 constexpr int kRestAfter = 12;             // frames not drawn before the loop rests
 
-// The densest art the page draws. The first puzzle with 3x art would fetch 373 KB before it is
-// playable (its 1x art 48 KB, its 3x art 184 KB), past the 320 KB the page is held to; with 2x
-// art (112 KB) it fetches 301 KB. So a 3x phone draws the 2x art, magnified 1.2 to 1.5 times.
+// The densest art the page draws. With the 3x art a 3x phone would fetch about 388 KB before
+// the first puzzle is playable (its art: 48 KB at 1x, 112 KB at 2x, 184 KB at 3x), past the
+// 320 KB the page is held to; with the 2x art it fetches 316 KB. So a 3x phone draws the 2x art,
+// magnified 1.2 to 1.5 times (docs/web.md).
 constexpr int kWebMostDensity = 2;
 
 // The banner is 320 x 50 CSS pixels, whatever the screen's density.

@@ -52,23 +52,35 @@ constexpr size_t kLines = 1 + 2 * kLevels + 2 + kOtherCredits;
 constexpr double kAreaH = kTop + static_cast<double>(kLines) * kLineH + (kScreenH - (kPanelBottom - kPad));
 
 // A licence by the name a reader knows, in place of its SPDX code; a code not listed shows as
-// it is.
+// it is. A photo offered on the terms of two licences at once ("A AND B") names both, in their
+// short forms ("GPL 2.0+ & FDL 1.3") so that the line still fits the panel.
 std::string licence_name(const std::string& spdx, int idioma) {
     struct Name {
-        std::string_view spdx, name;
+        std::string_view spdx, name, short_name;
         bool or_later;
     };
     static constexpr Name kNames[] = {
-        {"CC-BY-2.0", "CC BY 2.0", false},
-        {"CC-BY-4.0", "CC BY 4.0", false},
-        {"CC-BY-SA-3.0", "CC BY-SA 3.0", false},
-        {"CC-BY-SA-4.0", "CC BY-SA 4.0", false},
-        {"CC0-1.0", "CC0 1.0", false},
-        {"GPL-2.0-or-later", "GNU GPL 2.0", true},
-        {"GPL-3.0-only", "GNU GPL 3.0", false},
-        {"GPL-3.0-or-later", "GNU GPL 3.0", true},
-        {"LGPL-3.0-only", "GNU LGPL 3.0", false},
+        {"CC-BY-2.0", "CC BY 2.0", "CC BY 2.0", false},
+        {"CC-BY-4.0", "CC BY 4.0", "CC BY 4.0", false},
+        {"CC-BY-SA-3.0", "CC BY-SA 3.0", "CC BY-SA 3.0", false},
+        {"CC-BY-SA-4.0", "CC BY-SA 4.0", "CC BY-SA 4.0", false},
+        {"CC0-1.0", "CC0 1.0", "CC0 1.0", false},
+        {"GFDL-1.3-only", "GNU FDL 1.3", "FDL 1.3", false},
+        {"GPL-2.0-or-later", "GNU GPL 2.0", "GPL 2.0+", true},
+        {"GPL-3.0-only", "GNU GPL 3.0", "GPL 3.0", false},
+        {"GPL-3.0-or-later", "GNU GPL 3.0", "GPL 3.0+", true},
+        {"LGPL-3.0-only", "GNU LGPL 3.0", "LGPL 3.0", false},
     };
+    if (const size_t at = spdx.find(" AND "); at != std::string::npos) {
+        const auto short_name = [](std::string_view id) {
+            for (const Name& n : kNames) {
+                if (n.spdx == id) return std::string(n.short_name);
+            }
+            return std::string(id);
+        };
+        return short_name(std::string_view(spdx).substr(0, at)) + " & " +
+               short_name(std::string_view(spdx).substr(at + 5));
+    }
     if (spdx == "LicenseRef-PublicDomain") return shown(text(Text::PublicDomain, idioma));
     for (const Name& n : kNames) {
         if (n.spdx != spdx) continue;

@@ -222,7 +222,7 @@ TEST(Credits, ScreenNamesLicencesAsReadersKnowThem) {
     const Case cases[] = {
         {"en",
          {"— CC BY-SA 4.0", "— CC BY 2.0", "— CC0 1.0", "— public domain", "— GNU GPL 2.0 or later",
-          "— GNU LGPL 3.0"}},
+          "— GNU LGPL 3.0", "— GPL 2.0+ & FDL 1.3"}},
         {"ru", {"— CC BY 4.0", "— общественное достояние", "— GNU GPL 2.0 или новее"}},
     };
     std::set<std::string> codes;

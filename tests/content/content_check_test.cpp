@@ -62,7 +62,6 @@ const std::set<int> kFirstGeneration = {
     29,
     30,
     32,
-    35,
     36,
     40,
     45,

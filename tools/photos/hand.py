@@ -17,6 +17,12 @@ blurred by "feather" px. Kinds:
   move      the object's place is filled as for remove, and the object stands at "to"
   enlarge   the object scaled by "factor" (a number, or [fx, fy] for taller or wider) about
   reshape   "anchor": [x, y] (its centre unless given; "anchor": "base" keeps its bottom)
+  stamp     a photographed cut-out with its own alpha ("file", inside tuxpaint-stamps-default's
+            stamps folder: a gull, a pigeon) scaled down to fit the rect's box, centred in it;
+            "flip": true mirrors it, "blur" (px) softens it to the photo's focus, "shade" and
+            the recolour keys turn its colour to the place's light; "behind" (Lab ranges, as
+            "select") shows it only over the photo's pixels in those colours, so that it stands
+            behind what is not (a balloon rising behind a roof)
   moon      a full moon drawn in a clear night sky, filling the rect's square: a pale disc
             ("colour", RGB) darker towards its rim, faintly mottled ("maria", "seed"), its
             rim "edge" px soft, in a halo ("glow", 0-1, fading over "halo" px): for a sky
@@ -30,13 +36,18 @@ LIMIT - 3 and LIMIT px of the point ("reach" sets another limit for one edit), s
 farther off differs. Deterministic: GrabCut
 runs with a fixed seed.
 """
+import os
 import sys
 
 import cv2
 import numpy as np
+from PIL import Image
 
 LIMIT = 33.0        # no change from this radius outwards (the content check allows 34)
-KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape', 'moon')
+KINDS = ('remove', 'recolour', 'add', 'move', 'enlarge', 'reshape', 'moon', 'stamp')
+STAMP_PACKAGE = 'tuxpaint-stamps-default'
+STAMP_DIR = 'usr/share/tuxpaint/stamps'
+PACKAGES = None     # the unpacked packages' folder, where a stamp's file is read
 
 
 def is_hand(e):
@@ -309,6 +320,44 @@ def moon(upper, e):
     return np.clip(new, 0, 255), a
 
 
+def stamp(upper, e):
+    """A cut-out photograph over the photo, and its matte: its alpha, scaled down (never up)
+    to fit the rect's box and centred there."""
+    if PACKAGES is None:
+        raise ValueError('a stamp needs the unpacked packages')
+    im = Image.open(os.path.join(PACKAGES, STAMP_PACKAGE, STAMP_DIR, e['file'])).convert('RGBA')
+    rgba = np.asarray(im, dtype=np.float32)
+    if e.get('flip'):
+        rgba = rgba[:, ::-1]
+    h, w = rgba.shape[:2]
+    x0, y0, x1, y1 = (float(v) for v in e['rect'])
+    f = min((x1 - x0) / w, (y1 - y0) / h)
+    if f > 1.0:
+        raise ValueError('a stamp is never enlarged')
+    # premultiplied, so that the rim takes no colour from the transparent pixels
+    rgb = rgba[..., :3] * (rgba[..., 3:] / 255.0)
+    a = rgba[..., 3] / 255.0
+    H, W = upper.shape[:2]
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    # an area average scales down without aliasing: scale first, then place by a shift
+    sw, sh = max(1, int(round(w * f))), max(1, int(round(h * f)))
+    small = cv2.resize(np.dstack([rgb, a]), (sw, sh), interpolation=cv2.INTER_AREA)
+    M = np.float32([[w * f / sw, 0, cx - f * w / 2.0], [0, h * f / sh, cy - f * h / 2.0]])
+    placed = cv2.warpAffine(small, M, (W, H), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_CONSTANT)
+    pa = placed[..., 3]
+    col = placed[..., :3] / np.maximum(pa, 1e-3)[..., None]
+    if e.get('blur'):
+        col = cv2.GaussianBlur(col * pa[..., None], (0, 0), e['blur'])
+        pa = cv2.GaussianBlur(pa, (0, 0), e['blur'])
+        col = col / np.maximum(pa, 1e-3)[..., None]
+    col = tinted(np.clip(col, 0, 255) * e.get('shade', 1.0), e)
+    if e.get('behind'):
+        full = np.ones((H, W), bool)
+        pa = pa * soft(selected(upper, full, e['behind']), 0, 0.6)
+    new = np.where(pa[..., None] > 1e-3, col, upper)
+    return np.clip(new, 0, 255).astype(np.float32), np.clip(pa, 0, 1).astype(np.float32)
+
+
 def layers(upper, e, photo=None, origin=(0, 0)):
     """(new pixels, matte) pairs, laid over the photo in order."""
     kind = e['kind']
@@ -320,6 +369,8 @@ def layers(upper, e, photo=None, origin=(0, 0)):
         return [pasted_outside(photo.astype(np.float32), origin, e, *upper.shape[:2])]
     if kind == 'moon':
         return [moon(upper, e)]
+    if kind == 'stamp':
+        return [stamp(upper, e)]
     if kind == 'remove' and 'fills' in e:
         # several objects taken away at once, each filled from its own offset
         polys = e['poly'] if isinstance(e['poly'][0][0], (list, tuple)) else [e['poly']]

@@ -9,7 +9,8 @@ work=${SL_PHOTO_WORK:-$root/build/photo-packages}
 # the exact versions the committed photos were made from
 packages="gcompris-qt-data=3.1-2 mate-backgrounds=1.26.0-1 plasma-workspace-wallpapers=4:5.27.5-2
 lxqt-themes=1.2.0-1 palapeli-data=4:22.12.3-1 python3-sklearn=1.2.1+dfsg-1 python3-skimage=0.19.3-8
-lomiri-wallpapers-16.04=20.04.0-2 lomiri-wallpapers-20.04=20.04.0-2 tuxpaint-data=1:0.9.28-sdl2-1"
+lomiri-wallpapers-16.04=20.04.0-2 lomiri-wallpapers-20.04=20.04.0-2 tuxpaint-data=1:0.9.28-sdl2-1
+tuxpaint-stamps-default=2022.06.04-1"
 mkdir -p "$work/debs" "$work/x"
 cd "$work/debs"
 for pv in $packages; do

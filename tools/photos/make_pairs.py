@@ -374,6 +374,16 @@ def plan_levels(levels, sources, photos, want, per_level=10, fixed=None, cache=N
 DONE = 'upper photograph cropped and scaled; lower photograph cropped, scaled and edited'
 
 
+STAMPS_CREDIT = ('cut-out photographs added from tuxpaint-stamps-default 2022.06.04-1 (Bill Kendrick, '
+                 'GPL-2.0-or-later, as Debian\'s copyright file): ')
+
+
+def stamps_note(p):
+    """The credit for the cut-out photographs a level's edits add, or ''."""
+    files = sorted({e['file'] for e in (p.get('edits') or {}).values() if e and e.get('kind') == 'stamp'})
+    return STAMPS_CREDIT + ', '.join(files) if files else ''
+
+
 def write_credits(path, plan, sources, levels):
     """One row per level: where its photo comes from, under which licence, what was done.
     Levels the plan does not hold keep their row as it stands."""
@@ -399,7 +409,7 @@ def write_credits(path, plan, sources, levels):
             continue
         s = by_key[plan[n]['photo']]
         site = s['page'].split('/')[2]
-        note = '; '.join(x for x in (DONE, s['note']) if x)
+        note = '; '.join(x for x in (DONE, s['note'], stamps_note(plan[n])) if x)
         lines.append('\t'.join([n, site, s['author'], s['page'], s['license'], s['package'],
                                 pool.display_file(s), note]))
     with open(path, 'w', encoding='utf-8') as f:
@@ -416,6 +426,7 @@ def main():
     ap.add_argument('--replan', action='store_true', help='choose photos, crops and edits afresh')
     args = ap.parse_args()
 
+    hand.PACKAGES = args.packages
     levels = load_levels(args.out)
     sources = pool.load_sources()
     by_key = {s['key']: s for s in sources}
